@@ -1,0 +1,201 @@
+#include "data/save_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The double whose shortest text is the float's shortest text, so that 0.7f is written as
+// 0.7 and not as 0.699999988079071.
+double ShortestDouble(float f) {
+    // A NaN or infinity would be written as null and make the whole record unreadable.
+    if (!std::isfinite(f)) return 0.0;
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
+Json LevelJson(const ProrgessLevel& l) {
+    Json j;
+    j["id"] = l.id;
+    j["avaliable"] = l.avaliable;
+    j["pass"] = l.pass;
+    j["maxScore"] = l.maxScore;
+    return j;
+}
+
+Json ChapterJson(const ProrgessChapter& c) {
+    Json j;
+    j["id"] = c.id;
+    j["name"] = c.name;
+    j["avaliable"] = c.avaliable;
+    j["pass"] = c.pass;
+    Json levels = Json::array();
+    for (const auto& l : c.levels) levels.push_back(LevelJson(l));
+    j["levels"] = std::move(levels);
+    return j;
+}
+
+// Reads typed fields out of a JSON object, remembering the first problem met.
+class Reader final {
+public:
+    explicit Reader(std::string* error) : error_(error) {}
+    bool ok() const { return ok_; }
+
+    void Int(const Json& v, const std::string& where, int32_t& out) {
+        if (!v.is_number_integer()) return Fail(where + " is not a whole number");
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                return Fail(where + " is out of range");
+            out = static_cast<int32_t>(u);
+            return;
+        }
+        const auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+            return Fail(where + " is out of range");
+        out = static_cast<int32_t>(i);
+    }
+    void Float(const Json& v, const std::string& where, float& out) {
+        if (!v.is_number()) return Fail(where + " is not a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return Fail(where + " is out of range");
+        out = static_cast<float>(d);
+    }
+    void Bool(const Json& v, const std::string& where, bool& out) {
+        if (!v.is_boolean()) return Fail(where + " is not true or false");
+        out = v.get<bool>();
+    }
+    void Text(const Json& v, const std::string& where, std::string& out) {
+        if (!v.is_string()) return Fail(where + " is not a text");
+        out = v.get<std::string>();
+    }
+    void LevelEntry(const Json& v, const std::string& where, ProrgessLevel& out) {
+        if (!Object(v, where)) return;
+        Field(v, where, "id", out.id, &Reader::Int);
+        Field(v, where, "avaliable", out.avaliable, &Reader::Bool);
+        Field(v, where, "pass", out.pass, &Reader::Bool);
+        Field(v, where, "maxScore", out.maxScore, &Reader::Int);
+    }
+    void ChapterEntry(const Json& v, const std::string& where, ProrgessChapter& out) {
+        if (!Object(v, where)) return;
+        Field(v, where, "id", out.id, &Reader::Int);
+        Field(v, where, "name", out.name, &Reader::Text);
+        Field(v, where, "avaliable", out.avaliable, &Reader::Bool);
+        Field(v, where, "pass", out.pass, &Reader::Bool);
+        Field(v, where, "levels", out.levels, &Reader::List<ProrgessLevel, &Reader::LevelEntry>);
+    }
+    template <class T, void (Reader::*Item)(const Json&, const std::string&, T&)>
+    void List(const Json& v, const std::string& where, std::vector<T>& out) {
+        if (!v.is_array()) return Fail(where + " is not a list");
+        out.clear();
+        out.reserve(v.size());
+        for (size_t i = 0; i < v.size() && ok_; ++i) {
+            out.emplace_back();
+            (this->*Item)(v[i], where + "[" + std::to_string(i) + "]", out.back());
+        }
+    }
+
+    bool Object(const Json& v, const std::string& where) {
+        if (!v.is_object()) Fail(where.empty() ? "the text is not a JSON object"
+                                               : where + " is not an object");
+        return ok_;
+    }
+    // A present key sets its field; a missing one keeps it.
+    template <class T>
+    void Field(const Json& obj, const std::string& where, const char* key, T& out,
+               void (Reader::*read)(const Json&, const std::string&, T&)) {
+        if (!ok_) return;
+        const auto it = obj.find(key);
+        if (it == obj.end()) return;
+        (this->*read)(*it, where.empty() ? key : where + "." + key, out);
+    }
+
+    void Fail(std::string what) {
+        if (!ok_) return;
+        ok_ = false;
+        if (error_) *error_ = std::move(what);
+    }
+
+private:
+    std::string* error_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+std::string SaveToJson(const Save& s) {
+    Json j;
+    j["chapterSel"] = s.chapterSel;
+    j["levelSel"] = s.levelSel;
+    j["difficulty"] = s.difficulty;
+    j["adsCount"] = s.adsCount;
+    j["lastRewAds"] = s.lastRewAds;
+    j["name"] = s.name;
+    j["suitSel"] = s.suitSel;
+    j["bikeSel"] = s.bikeSel;
+    j["score"] = s.score;
+    j["coins"] = s.coins;
+    j["bestScore"] = s.bestScore;
+    j["musicOn"] = s.musicOn;
+    j["musicVolume"] = ShortestDouble(s.musicVolume);
+    j["soundsOn"] = s.soundsOn;
+    j["soundsVolume"] = ShortestDouble(s.soundsVolume);
+    j["vibraOn"] = s.vibraOn;
+    j["gotBikes"] = s.gotBikes;
+    j["gotSuits"] = s.gotSuits;
+    Json chapters = Json::array();
+    for (const auto& c : s.chapters) chapters.push_back(ChapterJson(c));
+    j["chapters"] = std::move(chapters);
+    // A name cut in the middle of a character must not make the save throw.
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<Save> SaveFromJson(std::string_view text, std::string* error) {
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        if (error) *error = std::string("not JSON: ") + e.what();
+        return std::nullopt;
+    }
+    Reader r(error);
+    Save s;
+    if (!r.Object(doc, "")) return std::nullopt;
+    const std::string top;
+    r.Field(doc, top, "chapterSel", s.chapterSel, &Reader::Int);
+    r.Field(doc, top, "levelSel", s.levelSel, &Reader::Int);
+    r.Field(doc, top, "difficulty", s.difficulty, &Reader::Int);
+    r.Field(doc, top, "adsCount", s.adsCount, &Reader::Int);
+    r.Field(doc, top, "lastRewAds", s.lastRewAds, &Reader::Text);
+    r.Field(doc, top, "name", s.name, &Reader::Text);
+    r.Field(doc, top, "suitSel", s.suitSel, &Reader::Int);
+    r.Field(doc, top, "bikeSel", s.bikeSel, &Reader::Int);
+    r.Field(doc, top, "score", s.score, &Reader::Int);
+    r.Field(doc, top, "coins", s.coins, &Reader::Int);
+    r.Field(doc, top, "bestScore", s.bestScore, &Reader::Int);
+    r.Field(doc, top, "musicOn", s.musicOn, &Reader::Bool);
+    r.Field(doc, top, "musicVolume", s.musicVolume, &Reader::Float);
+    r.Field(doc, top, "soundsOn", s.soundsOn, &Reader::Bool);
+    r.Field(doc, top, "soundsVolume", s.soundsVolume, &Reader::Float);
+    r.Field(doc, top, "vibraOn", s.vibraOn, &Reader::Bool);
+    r.Field(doc, top, "gotBikes", s.gotBikes, &Reader::List<int32_t, &Reader::Int>);
+    r.Field(doc, top, "gotSuits", s.gotSuits, &Reader::List<int32_t, &Reader::Int>);
+    r.Field(doc, top, "chapters", s.chapters, &Reader::List<ProrgessChapter, &Reader::ChapterEntry>);
+    if (!r.ok()) return std::nullopt;
+    return s;
+}
+
+std::string FloatText(float value) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return std::string(buf, end);
+}

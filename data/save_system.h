@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "data/save.h"
+#include "data/save_in.h"
+#include "platform/component.h"
+
+namespace bp {
+class Text;
+}
+class Music;
+
+// The save component of every scene (tag "SaveSystem"): loads the record from the save file
+// when the scene starts (before every other component's start), shows coins and best score,
+// builds the content catalogue, and writes the record back on request, on pause and on quit.
+class SaveSystem final : public bp::Component {
+public:
+    bp::Text* textCoins = nullptr;  // "$<coins>"; set in the scene
+    bp::Text* textScore = nullptr;  // "BEST: <bestScore>"; set in the scene
+    Save sv;
+    SaveIn svIn;
+    std::string path;               // the save file; set at start
+    Music* music = nullptr;         // the background music; found at start
+
+    int ExecutionOrder() const override { return kFirst; }
+    void Start() override;
+    void OnApplicationPause(bool pause) override;
+    void OnApplicationQuit() override;
+
+    // Writes the whole record to `path`, replacing the old file atomically; a failure is
+    // logged and leaves the old file as it was.
+    void svSave();
+    void svDefault();
+    void checkName(const std::string& name);
+    void checkSound(bool on);
+    void checkMusic(bool on);
+    void checkVibra(bool on);
+    void chekMusicVolume(float value);  // slider 0..10
+    void chekSoundsVolume(float value);  // slider 0..10
+    void SetSvIn();
+
+    // The file name inside the data directory.
+    static constexpr const char* kFileName = "Save.json";
+
+private:
+    bool LoadFile();
+    void KeepAside(const std::string& why);
+    void BringIntoRange();
+    void Warn(const std::string& message);
+
+    bool ready_ = false;  // a record is loaded or defaulted: saving may replace the file
+};

@@ -1,0 +1,217 @@
+#include "platform/ads_sdk.h"
+
+#include <chrono>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace bp {
+
+namespace {
+
+struct HouseAd {
+    const char* headline;
+    const char* line;
+};
+constexpr HouseAd kHouseAds[] = {
+    {"HELL'S CRUISER", "350 km/h of pure torque. In the shop now."},
+    {"THUNDER 1000", "Lift the front at 300. In the shop now."},
+    {"SAMURAI 1000 TOUR", "Long roads, long wheelies. In the shop now."},
+    {"SPEEDSTER 750", "Light, loud, hungry. In the shop now."},
+};
+
+UiRect& Stretch(GameObject& o) {
+    auto& r = o.AddComponent<UiRect>();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+    return r;
+}
+
+}  // namespace
+
+// The full-screen house advert: blocks every press until its close button is used.
+class AdOverlay final : public Component {
+public:
+    AdsSdk* sdk = nullptr;
+    Text* countdown = nullptr;
+    Button* close = nullptr;
+    float shown = 0;
+
+    void Update() override {
+        shown += engine().time().unscaledDeltaTime;
+        const float left = sdk->closeDelaySeconds - shown;
+        const bool ready = left <= 0;
+        close->interactable = ready;
+        countdown->SetText(ready ? "X" : std::to_string(static_cast<int>(left) + 1));
+        if (ready && engine().input().GetKeyDown(Key::Escape)) sdk->CloseShown();
+    }
+};
+
+FullScreenAd::FullScreenAd(AdsSdk& sdk, Kind kind, std::string unitId)
+    : sdk_(sdk), kind_(kind), unitId_(std::move(unitId)) {}
+
+void FullScreenAd::LoadAd(const AdRequest&) {
+    if (loading_ || loaded_ || showing_) return;
+    loading_ = true;
+    sdk_.StartLoad(shared_from_this());
+}
+
+void FullScreenAd::Show() {
+    if (!loaded_ || sdk_.showing()) {
+        auto self = shared_from_this();
+        sdk_.engine_.PostToMainThread([self] {
+            if (self->OnAdFailedToShow) self->OnAdFailedToShow({"The ad is not ready to be shown."});
+        });
+        return;
+    }
+    loaded_ = false;
+    showing_ = true;
+    sdk_.ShowOverlay(shared_from_this());
+}
+
+void FullScreenAd::Closed(bool rewarded) {
+    showing_ = false;
+    auto self = shared_from_this();
+    sdk_.engine_.PostToMainThread([self, rewarded] {
+        if (rewarded && self->OnUserEarnedReward) self->OnUserEarnedReward();
+        if (self->OnAdClosed) self->OnAdClosed();
+    });
+}
+
+AdsSdk::AdsSdk(Engine& engine) : engine_(engine) {}
+
+AdsSdk::~AdsSdk() {
+    for (auto& t : threads_)
+        if (t.thread.joinable()) t.thread.join();
+}
+
+void AdsSdk::Seed(uint32_t seed) {
+    std::lock_guard lock(mutex_);
+    rng_.seed(seed);
+}
+
+void AdsSdk::Initialize(std::function<void()> onComplete) {
+    initialized_ = true;
+    if (onComplete) engine_.PostToMainThread(std::move(onComplete));
+}
+
+std::shared_ptr<InterstitialAd> AdsSdk::CreateInterstitial(const std::string& unitId) {
+    return std::make_shared<FullScreenAd>(*this, FullScreenAd::Kind::Interstitial, unitId);
+}
+
+std::shared_ptr<RewardedAd> AdsSdk::CreateRewarded(const std::string& unitId) {
+    return std::make_shared<FullScreenAd>(*this, FullScreenAd::Kind::Rewarded, unitId);
+}
+
+bool AdsSdk::DecideFill() {
+    std::lock_guard lock(mutex_);
+    switch (fill) {
+        case AdFill::Always: return true;
+        case AdFill::Never: return false;
+        case AdFill::Random: return std::uniform_real_distribution<float>(0, 1)(rng_) < fillRate;
+    }
+    return false;
+}
+
+void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
+    ++loadsStarted_;
+    // Finished loader threads are reaped here, so the list stays short.
+    for (auto it = threads_.begin(); it != threads_.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = threads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::weak_ptr<FullScreenAd> weak = ad;
+    const auto latency = std::chrono::duration<float>(initialized_ ? latencySeconds : latencySeconds * 2);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    threads_.push_back({std::thread([this, weak, latency, done] {
+        std::this_thread::sleep_for(latency);
+        const bool filled = DecideFill();
+        engine_.PostToMainThread([weak, filled] {
+            auto a = weak.lock();
+            if (!a) return;  // its scene is gone
+            a->loading_ = false;
+            if (filled) {
+                a->loaded_ = true;
+                if (a->OnAdLoaded) a->OnAdLoaded();
+            } else if (a->OnAdFailedToLoad) {
+                a->OnAdFailedToLoad({"No fill."});
+            }
+        });
+        done->store(true);
+    }), done});
+}
+
+void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
+    showing_ = ad;
+    const HouseAd& house = kHouseAds[houseAdIndex_++ % std::size(kHouseAds)];
+    GameObject& root = engine_.CreateObject("AdOverlay");
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.sortOrder = 30000;
+    GameObject& bg = engine_.CreateObject("AdBackground", &root);
+    Stretch(bg);
+    auto& img = bg.AddComponent<Image>();
+    img.sprite = "ui/ad_bike.svg";
+    auto addText = [&](const char* name, const std::string& s, float size, Vec2 pos, Vec2 box) -> Text& {
+        GameObject& o = engine_.CreateObject(name, &root);
+        auto& r = o.AddComponent<UiRect>();
+        r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+        r.anchoredPosition = pos;
+        r.sizeDelta = box;
+        auto& t = o.AddComponent<Text>();
+        t.fontSize = size;
+        t.outline = 3;
+        t.SetText(s);
+        return t;
+    };
+    addText("AdHeadline", house.headline, 110, {0, 300}, {1700, 160});
+    addText("AdLine", house.line, 48, {0, 180}, {1700, 80});
+    addText("AdTag", ad->kind() == FullScreenAd::Kind::Rewarded ? "REWARDED AD" : "AD", 30,
+            {-840, 480}, {200, 60});
+    GameObject& closeObj = engine_.CreateObject("AdClose", &root);
+    auto& cr = closeObj.AddComponent<UiRect>();
+    cr.anchorMin = cr.anchorMax = {1, 1};
+    cr.anchoredPosition = {-90, -90};
+    cr.sizeDelta = {120, 120};
+    auto& cimg = closeObj.AddComponent<Image>();
+    cimg.sprite = "ui/btn_round.svg";
+    auto& close = closeObj.AddComponent<Button>();
+    close.onClick = [this] { CloseShown(); };
+    GameObject& cd = engine_.CreateObject("AdCountdown", &closeObj);
+    Stretch(cd);
+    auto& cdt = cd.AddComponent<Text>();
+    cdt.fontSize = 56;
+    auto& ov = root.AddComponent<AdOverlay>();
+    ov.sdk = this;
+    ov.countdown = &cdt;
+    ov.close = &close;
+    overlay_ = &root;
+    overlayId_ = root.id();
+    auto self = ad;
+    engine_.PostToMainThread([self] {
+        if (self->OnAdOpening) self->OnAdOpening();
+    });
+}
+
+void AdsSdk::RemoveOverlay() {
+    if (!overlay_) return;
+    for (const auto& o : engine_.objects())
+        if (o.get() == overlay_ && o->id() == overlayId_ && !o->destroyed()) engine_.DestroyImmediate(*o);
+    overlay_ = nullptr;
+}
+
+bool AdsSdk::CloseShown() {
+    if (!showing_) return false;
+    auto ad = showing_;
+    showing_.reset();
+    RemoveOverlay();
+    // A rewarded advert watched to the close button has earned its reward.
+    ad->Closed(ad->kind() == FullScreenAd::Kind::Rewarded);
+    return true;
+}
+
+}  // namespace bp

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bp {
+
+class Engine;
+class GameObject;
+
+// The advertising SDK substitute. It behaves like a mobile SDK from the game's side: adverts
+// load in the background on their own thread, every event reaches the game on the main
+// thread, and a shown advert covers the whole screen until the player closes it. What it
+// shows is a house advert for one of the game's bikes. Whether a load fills is a setting.
+enum class AdFill { Always, Never, Random };
+
+struct AdRequest {};
+struct AdError {
+    std::string message;
+};
+
+class AdsSdk;
+
+// One full-screen advert: interstitial or rewarded.
+class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
+public:
+    enum class Kind { Interstitial, Rewarded };
+    FullScreenAd(AdsSdk& sdk, Kind kind, std::string unitId);
+
+    void LoadAd(const AdRequest& request);
+    bool IsLoaded() const { return loaded_; }
+    // Covers the screen (when loaded); otherwise raises OnAdFailedToShow.
+    void Show();
+    const std::string& unitId() const { return unitId_; }
+    Kind kind() const { return kind_; }
+
+    // Events, always on the main thread.
+    std::function<void()> OnAdLoaded;
+    std::function<void(const AdError&)> OnAdFailedToLoad;
+    std::function<void()> OnAdOpening;
+    std::function<void(const AdError&)> OnAdFailedToShow;
+    std::function<void()> OnUserEarnedReward;
+    std::function<void()> OnAdClosed;
+
+private:
+    friend class AdsSdk;
+    friend class AdOverlay;
+    void Closed(bool rewarded);
+    AdsSdk& sdk_;
+    Kind kind_;
+    std::string unitId_;
+    bool loaded_ = false;
+    bool loading_ = false;
+    bool showing_ = false;
+};
+
+using InterstitialAd = FullScreenAd;
+using RewardedAd = FullScreenAd;
+
+class AdsSdk final {
+public:
+    explicit AdsSdk(Engine& engine);
+    ~AdsSdk();
+    AdsSdk(const AdsSdk&) = delete;
+    AdsSdk& operator=(const AdsSdk&) = delete;
+
+    // Starts the SDK; onComplete runs on the main thread when it is ready.
+    void Initialize(std::function<void()> onComplete);
+    bool initialized() const { return initialized_; }
+    std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& unitId);
+    std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId);
+
+    // Settings: fill, fill rate for Random, simulated network latency, seconds on screen
+    // before the close button works.
+    AdFill fill = AdFill::Random;
+    float fillRate = 0.85f;
+    float latencySeconds = 0.35f;
+    float closeDelaySeconds = 3.0f;
+    void Seed(uint32_t seed);
+
+    bool showing() const { return showing_ != nullptr; }
+    GameObject* overlay() const { return overlay_; }
+    // Closes the shown advert as the player would (the close button, once it works).
+    bool CloseShown();
+    int loadsStarted() const { return loadsStarted_; }
+
+private:
+    friend class FullScreenAd;
+    friend class AdOverlay;
+    void StartLoad(const std::shared_ptr<FullScreenAd>& ad);
+    void ShowOverlay(const std::shared_ptr<FullScreenAd>& ad);
+    void RemoveOverlay();
+    bool DecideFill();
+
+    Engine& engine_;
+    bool initialized_ = false;
+    std::mutex mutex_;
+    std::mt19937 rng_{20261223};
+    struct Loader {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Loader> threads_;
+    std::shared_ptr<FullScreenAd> showing_;
+    GameObject* overlay_ = nullptr;
+    uint64_t overlayId_ = 0;
+    int loadsStarted_ = 0;
+    int houseAdIndex_ = 0;
+};
+
+}  // namespace bp

@@ -1,0 +1,219 @@
+#include "platform/device.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log.h"
+
+#if defined(_WIN32)
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace bp {
+namespace {
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+// "en-US", "en_US.UTF-8" -> "en_us"; "" for the C locale and for nothing at all.
+std::string NormalizeLanguage(std::string_view code) {
+    std::string out;
+    for (char c : code) {
+        if (c == '.' || c == '@') break;
+        out.push_back(c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+    if (out == "c" || out == "posix") out.clear();
+    return out;
+}
+
+std::string SystemLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales) return {};
+    std::string code;
+    if (locales[0].language) {
+        code = locales[0].language;
+        if (locales[0].country) code += std::string("_") + locales[0].country;
+    }
+    SDL_free(locales);
+    return NormalizeLanguage(code);
+}
+
+#if !defined(_WIN32)
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// So the rename itself survives a power cut; best effort, as some file systems refuse it.
+void SyncDirectoryOf(const std::string& path) {
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) dir = ".";
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+#endif
+
+}  // namespace
+
+Device::Device(std::string dataDir, std::string languageOverride, Log& log)
+    : dataDir_(std::move(dataDir)), log_(log) {
+    language_ = NormalizeLanguage(languageOverride);
+    if (language_.empty()) language_ = SystemLanguage();
+    if (language_.empty()) language_ = "en";
+}
+
+void Device::Vibrate() {
+    ++vibrations_;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            SDL_GameController* pad =
+                SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+            if (!pad) continue;
+            // A short, firm buzz, about what a phone gives.
+            if (SDL_GameControllerRumble(pad, 0xC000, 0xC000, 200) == 0) return;
+            break;  // the first open pad cannot rumble: fall back to the log line
+        }
+    }
+    log_.Write("vibrate");
+}
+
+std::string DefaultDataDir() {
+    std::string dir;
+    if (char* pref = SDL_GetPrefPath("Balance Point", "balancepoint")) {  // creates it
+        dir = pref;
+        SDL_free(pref);
+    }
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+    if (dir.empty()) {
+        std::error_code ec;
+        fs::path fallback = fs::current_path(ec) / "balancepoint-data";
+        fs::create_directories(fallback, ec);
+        dir = fallback.string();
+        std::fprintf(stderr, "device: no user data directory (%s); using %s\n", SDL_GetError(),
+                     dir.c_str());
+    }
+    return dir;
+}
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    return (fs::path(dir) / name).string();
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string data;
+    char buf[8192];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    if (ok && text) *text = std::move(data);
+    return ok;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
+    const std::string tmp = path + ".tmp";
+#if defined(_WIN32)
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            SetError(error, "cannot write " + tmp);
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);  // replaces the old file
+    if (ec) {
+        SetError(error, "cannot replace " + path + ": " + ec.message());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+#else
+    ::unlink(tmp.c_str());  // a leftover of an interrupted write
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        SetError(error, "cannot create " + tmp + ": " + ErrnoText());
+        return false;
+    }
+    std::string failure;
+    if (!WriteAll(fd, text))
+        failure = "cannot write " + tmp + ": " + ErrnoText();
+    else if (::fsync(fd) != 0)
+        failure = "cannot flush " + tmp + " to disk: " + ErrnoText();
+    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tmp + ": " + ErrnoText();
+    if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
+        failure = "cannot replace " + path + ": " + ErrnoText();
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());
+        SetError(error, std::move(failure));
+        return false;
+    }
+    SyncDirectoryOf(path);
+    return true;
+#endif
+}
+
+std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error) {
+    std::error_code ec;
+    for (int n = 1; n <= 100000; ++n) {
+        std::string target = path + suffix + "-" + std::to_string(n);
+        const fs::file_status st = fs::symlink_status(target, ec);
+        if (ec && st.type() != fs::file_type::not_found) {
+            SetError(error, "cannot look at " + target + ": " + ec.message());
+            return {};
+        }
+        if (fs::exists(st)) continue;
+        fs::rename(path, target, ec);
+        if (ec) {
+            SetError(error, "cannot rename " + path + " to " + target + ": " + ec.message());
+            return {};
+        }
+        return target;
+    }
+    SetError(error, "every name for " + path + suffix + " is taken");
+    return {};
+}
+
+}  // namespace bp

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+namespace bp {
+
+class Log;
+
+// Services of the device around the game: data directory, system language, vibration.
+class Device final {
+public:
+    Device(std::string dataDir, std::string languageOverride, Log& log);
+
+    const std::string& dataDir() const { return dataDir_; }
+    // The system language as a lower-case ISO code with an optional region ("ru", "en_us").
+    const std::string& systemLanguage() const { return language_; }
+    void SetSystemLanguage(std::string code) { language_ = std::move(code); }
+
+    // One short vibration: rumble on a connected gamepad, otherwise a log line.
+    void Vibrate();
+    int vibrations() const { return vibrations_; }
+
+private:
+    std::string dataDir_;
+    std::string language_;
+    Log& log_;
+    int vibrations_ = 0;
+};
+
+// The persistent data directory the game uses when none is given (SDL's pref path).
+std::string DefaultDataDir();
+// Writes text to path through a temporary file in the same directory, flushed to disk and
+// renamed over the old file, so an interruption leaves either the old or the new file whole.
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error);
+// Reads the whole file as bytes; false when it cannot be opened or read (or is a directory).
+bool ReadFile(const std::string& path, std::string* text);
+// True when path names a file (a directory does not count).
+bool FileExists(const std::string& path);
+// Keeps a file out of the way without losing it: renames path to "<path><suffix>-<n>" with the
+// first n from 1 that names nothing yet. Returns the new path, or empty with the reason in *error.
+std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error);
+std::string JoinPath(const std::string& dir, const std::string& name);
+
+}  // namespace bp

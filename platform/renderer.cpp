@@ -1,0 +1,542 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+#include "platform/ui_system.h"
+
+namespace bp {
+
+// ---------------------------------------------------------------- camera
+
+float Camera2D::PixelsPerUnit() const {
+    return static_cast<float>(engine().screenHeight()) / (2.0f * halfHeight);
+}
+
+Vec2 Camera2D::WorldToScreen(Vec2 w) const {
+    const Vec3 c = gameObject().position();
+    const float ppu = PixelsPerUnit();
+    return {(w.x - c.x) * ppu + engine().screenWidth() * 0.5f,
+            (w.y - c.y) * ppu + engine().screenHeight() * 0.5f};
+}
+
+Vec2 Camera2D::ScreenToWorld(Vec2 s) const {
+    const Vec3 c = gameObject().position();
+    const float ppu = PixelsPerUnit();
+    return {(s.x - engine().screenWidth() * 0.5f) / ppu + c.x,
+            (s.y - engine().screenHeight() * 0.5f) / ppu + c.y};
+}
+
+// ---------------------------------------------------------------- implementation
+
+namespace {
+
+struct SvgInfo {
+    float w = 0, h = 0;
+    bool ok = false;
+    bool svg = true;
+    std::string data;
+};
+
+float ParseAttr(const std::string& tag, const char* name) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t p = tag.find(key);
+    if (p == std::string::npos) return 0;
+    return std::strtof(tag.c_str() + p + key.size(), nullptr);
+}
+
+struct TextKey {
+    std::string text;
+    int px;
+    bool bold;
+    uint32_t rgba;
+    int outline;
+    uint32_t outlineRgba;
+    int align;
+    bool operator==(const TextKey&) const = default;
+};
+
+struct TextKeyHash {
+    size_t operator()(const TextKey& k) const {
+        size_t h = std::hash<std::string>()(k.text);
+        h ^= std::hash<uint64_t>()((uint64_t(k.px) << 40) ^ (uint64_t(k.bold) << 39) ^
+                                   (uint64_t(k.outline) << 32) ^ k.rgba ^ (uint64_t(k.align) << 37)) +
+             0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        return h ^ k.outlineRgba;
+    }
+};
+
+struct CachedTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastFrame = 0;
+};
+
+uint32_t PackColor(const Color& c) {
+    auto b = [](float v) { return static_cast<uint32_t>(Clamp(v, 0, 1) * 255.0f + 0.5f); };
+    return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    Log& log;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    SDL_Renderer* r = nullptr;
+    RenderStats stats;
+    uint64_t frame = 0;
+    std::string screenshotPath;
+    bool screenshotOk = false;
+
+    std::unordered_map<std::string, SvgInfo> svgInfo;
+    std::unordered_map<std::string, CachedTexture> textures;  // path#rasterWidth
+    std::unordered_map<TextKey, CachedTexture, TextKeyHash> texts;
+    std::unordered_map<int, TTF_Font*> fonts;  // key: px*4 + bold*2 + outline flag... see FontFor
+    std::vector<SpriteRenderer*> sprites;
+    std::string keyScratch;
+
+    explicit Impl(Log& l) : log(l) { sprites.reserve(512); }
+
+    ~Impl() {
+        for (auto& [k, t] : textures) SDL_DestroyTexture(t.tex);
+        for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (r) SDL_DestroyRenderer(r);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+    }
+
+    const SvgInfo& Info(const std::string& path) {
+        auto it = svgInfo.find(path);
+        if (it != svgInfo.end()) return it->second;
+        SvgInfo info;
+        std::ifstream f(path, std::ios::binary);
+        if (f) {
+            std::stringstream ss;
+            ss << f.rdbuf();
+            info.data = ss.str();
+            const bool isSvg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+            info.svg = isSvg;
+            if (isSvg) {
+                const size_t p = info.data.find("<svg");
+                const size_t e = info.data.find('>', p);
+                if (p != std::string::npos && e != std::string::npos) {
+                    const std::string tag = info.data.substr(p, e - p);
+                    info.w = ParseAttr(tag, "width");
+                    info.h = ParseAttr(tag, "height");
+                    const size_t vb = tag.find("viewBox=\"");
+                    if ((info.w <= 0 || info.h <= 0) && vb != std::string::npos) {
+                        float x, y, w, h;
+                        if (std::sscanf(tag.c_str() + vb + 9, "%f %f %f %f", &x, &y, &w, &h) == 4) {
+                            info.w = w;
+                            info.h = h;
+                        }
+                    }
+                    info.ok = info.w > 0 && info.h > 0;
+                }
+            } else {
+                info.ok = true;
+            }
+        }
+        if (!info.ok) log.Warn("render", "cannot read picture " + path + "; it is drawn as nothing");
+        return svgInfo.emplace(path, std::move(info)).first->second;
+    }
+
+    // A texture of `path` at least `dw` x `dh` pixels (rasterised in size steps, then kept).
+    CachedTexture* Texture(const std::string& path, float dw, float dh) {
+        const SvgInfo& info = Info(path);
+        if (!info.ok) return nullptr;
+        int rw = 0, rh = 0;
+        if (info.svg) {
+            const float k = std::max(dw / info.w, dh / info.h);
+            // Size steps of about 19% keep the cache small while staying sharp.
+            const float step = std::exp2(std::ceil(std::log2(std::max(k, 1e-3f)) * 4.0f) / 4.0f);
+            rw = std::clamp(static_cast<int>(std::ceil(info.w * step)), 1, 4096);
+            rh = std::clamp(static_cast<int>(std::ceil(info.h * step)), 1, 4096);
+        }
+        keyScratch.assign(path);
+        keyScratch.push_back('#');
+        keyScratch.append(std::to_string(rw));
+        auto it = textures.find(keyScratch);
+        if (it != textures.end()) {
+            it->second.lastFrame = frame;
+            return it->second.tex ? &it->second : nullptr;
+        }
+        SDL_RWops* rw_ops = SDL_RWFromConstMem(info.data.data(), static_cast<int>(info.data.size()));
+        SDL_Surface* s = info.svg ? IMG_LoadSizedSVG_RW(rw_ops, rw, rh) : IMG_Load_RW(rw_ops, 0);
+        if (info.svg || rw_ops) SDL_RWclose(rw_ops);
+        CachedTexture ct;
+        if (s) {
+            ct.tex = SDL_CreateTextureFromSurface(r, s);
+            ct.w = s->w;
+            ct.h = s->h;
+            SDL_FreeSurface(s);
+            if (ct.tex) SDL_SetTextureBlendMode(ct.tex, SDL_BLENDMODE_BLEND);
+            ++stats.rasterizations;
+        } else {
+            log.Warn("render", "cannot rasterise " + path + ": " + IMG_GetError());
+        }
+        ct.lastFrame = frame;
+        auto& slot = textures[keyScratch];
+        slot = ct;
+        return slot.tex ? &slot : nullptr;
+    }
+
+    TTF_Font* Font(int px, bool bold, int outline) {
+        const int key = (px << 8) | (outline << 1) | (bold ? 1 : 0);
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(bold ? BP_FONT_BOLD_FILE : BP_FONT_FILE, px);
+        if (!f) {
+            log.Warn("render", std::string("cannot open font: ") + TTF_GetError() +
+                                   "; install fonts-dejavu-core");
+        } else if (outline > 0) {
+            TTF_SetFontOutline(f, outline);
+        }
+        fonts[key] = f;
+        return f;
+    }
+
+    SDL_Surface* RenderLines(TTF_Font* f, const std::string& text, SDL_Color c, int align) {
+        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, 0);
+    }
+
+    CachedTexture* TextTexture(const TextKey& key) {
+        auto it = texts.find(key);
+        if (it != texts.end()) {
+            it->second.lastFrame = frame;
+            return it->second.tex ? &it->second : nullptr;
+        }
+        std::string s = key.text;
+        for (size_t p; (p = s.find("\r\n")) != std::string::npos;) s.replace(p, 2, "\n");
+        std::erase(s, '\r');
+        CachedTexture ct;
+        TTF_Font* f = Font(key.px, key.bold, 0);
+        if (f && !s.empty()) {
+            auto col = [](uint32_t v) {
+                return SDL_Color{Uint8(v >> 24), Uint8(v >> 16), Uint8(v >> 8), Uint8(v)};
+            };
+            SDL_Surface* fg = RenderLines(f, s, col(key.rgba), key.align);
+            if (fg && key.outline > 0) {
+                TTF_Font* of = Font(key.px, key.bold, key.outline);
+                SDL_Surface* bg = of ? RenderLines(of, s, col(key.outlineRgba), key.align) : nullptr;
+                if (bg) {
+                    SDL_Rect dst{key.outline, key.outline, fg->w, fg->h};
+                    SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
+                    SDL_BlitSurface(fg, nullptr, bg, &dst);
+                    SDL_FreeSurface(fg);
+                    fg = bg;
+                }
+            }
+            if (fg) {
+                ct.tex = SDL_CreateTextureFromSurface(r, fg);
+                ct.w = fg->w;
+                ct.h = fg->h;
+                SDL_FreeSurface(fg);
+                ++stats.textRenders;
+            }
+        }
+        ct.lastFrame = frame;
+        auto& slot = texts[key];
+        slot = ct;
+        return slot.tex ? &slot : nullptr;
+    }
+
+    void EvictText() {
+        // Strings not drawn for a few seconds go; the rest stay until they change.
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastFrame > 300) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void Tint(SDL_Texture* t, const Color& c) {
+        SDL_SetTextureColorMod(t, Uint8(Clamp(c.r, 0, 1) * 255), Uint8(Clamp(c.g, 0, 1) * 255),
+                               Uint8(Clamp(c.b, 0, 1) * 255));
+        SDL_SetTextureAlphaMod(t, Uint8(Clamp(c.a, 0, 1) * 255));
+    }
+
+    void DrawSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s) {
+        GameObject& o = s.gameObject();
+        Affine2 m = o.LocalToWorld();
+        // Bodies draw between their last two physics steps.
+        for (GameObject* q = &o; q; q = q->parent()) {
+            if (auto* rb = q->GetComponent<Rigidbody2D>()) {
+                Vec2 pos;
+                float rot;
+                if (rb->DrawPose(e.time().interpolation, &pos, &rot)) {
+                    const Affine2 bodyNow = q->LocalToWorld();
+                    const Vec3 sc = q->localScale();
+                    const Affine2 bodyDraw = Affine2::Trs(pos, rot, {sc.x, sc.y});
+                    m = bodyDraw * bodyNow.Inverse() * m;
+                }
+                break;
+            }
+        }
+        const float sx = m.ApplyVector({1, 0}).Length(), sy = m.ApplyVector({0, 1}).Length();
+        const float rot = std::atan2(m.b, m.a) * kRadToDeg;
+        const float ppu = cam ? cam->PixelsPerUnit() : 20.0f;
+        const float wpx = s.size.x * sx * ppu, hpx = s.size.y * sy * ppu;
+        if (wpx < 0.5f || hpx < 0.5f || s.sprite.empty()) return;
+        const Vec2 originScreen =
+            cam ? cam->WorldToScreen({m.tx, m.ty})
+                : Vec2{m.tx * ppu + e.screenWidth() * 0.5f, m.ty * ppu + e.screenHeight() * 0.5f};
+        // Cull what is far off screen.
+        const float reach = wpx + hpx;
+        if (originScreen.x < -reach || originScreen.x > e.screenWidth() + reach ||
+            originScreen.y < -reach || originScreen.y > e.screenHeight() + reach)
+            return;
+        CachedTexture* t = Texture(e.AssetPath(s.sprite), wpx, hpx);
+        if (!t) return;
+        const float H = static_cast<float>(e.screenHeight());
+        SDL_FRect dst{originScreen.x - s.pivot.x * wpx, H - originScreen.y - (1 - s.pivot.y) * hpx,
+                      wpx, hpx};
+        SDL_FPoint centre{s.pivot.x * wpx, (1 - s.pivot.y) * hpx};
+        Tint(t->tex, s.color);
+        SDL_RenderCopyExF(r, t->tex, nullptr, &dst, -rot, &centre,
+                          s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        ++stats.sprites;
+    }
+
+    void DrawImage(Engine& e, const Image& img, const Rect& rc) {
+        const float H = static_cast<float>(e.screenHeight());
+        float fill = img.fillMethod == FillMethod::None ? 1.0f : Clamp(img.fillAmount, 0, 1);
+        if (fill <= 0) return;
+        SDL_FRect dst{rc.x, H - rc.y - rc.h, rc.w, rc.h};
+        if (img.sprite.empty()) {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, Uint8(img.color.r * 255), Uint8(img.color.g * 255),
+                                   Uint8(img.color.b * 255), Uint8(img.color.a * 255));
+            if (img.fillMethod == FillMethod::Horizontal) dst.w *= fill;
+            if (img.fillMethod == FillMethod::Vertical) dst.y += dst.h * (1 - fill), dst.h *= fill;
+            SDL_RenderFillRectF(r, &dst);
+            return;
+        }
+        if (img.preserveAspect) {
+            const SvgInfo& info = Info(e.AssetPath(img.sprite));
+            if (info.ok && info.w > 0 && info.h > 0) {
+                const float k = std::min(rc.w / info.w, rc.h / info.h);
+                const float w = info.w * k, h = info.h * k;
+                dst = {rc.x + (rc.w - w) * 0.5f, H - rc.y - rc.h + (rc.h - h) * 0.5f, w, h};
+            }
+        }
+        CachedTexture* t = Texture(e.AssetPath(img.sprite), dst.w, dst.h);
+        if (!t) return;
+        Tint(t->tex, img.color);
+        SDL_Rect src{0, 0, t->w, t->h};
+        if (img.fillMethod == FillMethod::Horizontal) {
+            src.w = std::max(1, static_cast<int>(t->w * fill));
+            dst.w *= fill;
+        } else if (img.fillMethod == FillMethod::Vertical) {
+            const int sh = std::max(1, static_cast<int>(t->h * fill));
+            src.y = t->h - sh;
+            src.h = sh;
+            dst.y += dst.h * (1 - fill);
+            dst.h *= fill;
+        }
+        SDL_RenderCopyF(r, t->tex, &src, &dst);
+    }
+
+    void DrawText(Engine& e, const Text& txt, const Rect& rc, float scale) {
+        if (txt.text().empty()) return;
+        const int px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
+        const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
+        TextKey key{txt.text(), px, txt.bold, PackColor(txt.color), outline,
+                    PackColor(txt.outlineColor), static_cast<int>(txt.align)};
+        CachedTexture* t = TextTexture(key);
+        if (!t) return;
+        const float H = static_cast<float>(e.screenHeight());
+        float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+        // Shrink to fit the rectangle rather than spill over it.
+        const float fit = std::min({1.0f, rc.w > 0 ? rc.w / w : 1.0f, rc.h > 0 ? rc.h / h : 1.0f});
+        w *= fit;
+        h *= fit;
+        float x = rc.x, yTop = H - rc.y - rc.h;
+        if (txt.align == TextAlign::Center) x += (rc.w - w) * 0.5f;
+        if (txt.align == TextAlign::Right) x += rc.w - w;
+        if (txt.valign == TextVAlign::Middle) yTop += (rc.h - h) * 0.5f;
+        if (txt.valign == TextVAlign::Bottom) yTop += rc.h - h;
+        SDL_FRect dst{x, yTop, w, h};
+        SDL_RenderCopyF(r, t->tex, nullptr, &dst);
+    }
+
+    void Render(Engine& e) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        ++frame;
+        stats = {};
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        if (ow != e.screenWidth() || oh != e.screenHeight()) e.SetScreenSize(ow, oh);
+
+        const Camera2D* cam = nullptr;
+        sprites.clear();
+        for (const auto& o : e.objects()) {
+            if (o->destroyRequested() || !o->activeInHierarchy()) continue;
+            if (!cam)
+                if (auto* c = o->GetComponent<Camera2D>()) cam = c;
+            for (const auto& c : o->components())
+                if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(s);
+        }
+        std::stable_sort(sprites.begin(), sprites.end(),
+                         [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order < b->order; });
+        const Color bg = cam ? cam->background : Color::Rgb(0x1B2440);
+        SDL_SetRenderDrawColor(r, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
+        SDL_RenderClear(r);
+        size_t i = 0;
+        for (; i < sprites.size() && sprites[i]->order < SpriteRenderer::kOverlayOrder; ++i)
+            DrawSprite(e, cam, *sprites[i]);
+        for (GameObject* o : e.ui().DrawList()) {
+            const UiRect* rt = o->GetComponent<UiRect>();
+            if (!rt) continue;
+            const Canvas* cv = rt->canvas();
+            const float sf = cv ? cv->ScaleFactor() : 1.0f;
+            const Rect rc = rt->ScreenRect();
+            if (const Image* img = o->GetComponent<Image>()) DrawImage(e, *img, rc);
+            if (const Text* txt = o->GetComponent<Text>()) {
+                const Vec3 sc = o->localScale();
+                float k = sf;
+                for (GameObject* q = o; q && !q->GetComponent<Canvas>(); q = q->parent())
+                    k *= q == o ? sc.y : q->localScale().y;
+                DrawText(e, *txt, rc, k);
+            }
+            ++stats.uiElements;
+        }
+        for (; i < sprites.size(); ++i) DrawSprite(e, cam, *sprites[i]);
+
+        if (!screenshotPath.empty()) {
+            screenshotOk = WriteScreenshot(screenshotPath);
+            screenshotPath.clear();
+        }
+        if (frame % 120 == 0) EvictText();
+        stats.drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        SDL_RenderPresent(r);
+    }
+
+    bool WriteScreenshot(const std::string& path) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!s) return false;
+        bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
+                  IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) log.Warn("render", "cannot write screenshot " + path + ": " + SDL_GetError());
+        SDL_FreeSurface(s);
+        return ok;
+    }
+};
+
+namespace {
+bool InitCommon(Log& log) {
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        log.Warn("render", std::string("PNG support missing: ") + IMG_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        log.Warn("render", std::string("SDL_ttf failed: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& opt, Log& log) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log.Warn("render", std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    InitCommon(log);
+    auto impl = std::make_unique<Impl>(log);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    opt.width, opt.height, flags);
+    if (!impl->window) {
+        log.Warn("render", std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    impl->r = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->r) impl->r = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->r) {
+        log.Warn("render", std::string("no renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, 480, 270);
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, Log& log) {
+    InitCommon(log);
+    auto impl = std::make_unique<Impl>(log);
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!impl->surface) {
+        log.Warn("render", std::string("no offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    impl->r = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->r) {
+        log.Warn("render", std::string("no software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+std::pair<int, int> Renderer::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    return {w, h};
+}
+
+void Renderer::Render(Engine& engine) { impl_->Render(engine); }
+
+bool Renderer::SaveScreenshot(const std::string& path) { return impl_->WriteScreenshot(path); }
+void Renderer::RequestScreenshot(const std::string& path) { impl_->screenshotPath = path; }
+
+void Renderer::ToggleFullscreen() {
+    if (!impl_->window) return;
+    const bool full = SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+SDL_Window* Renderer::window() const { return impl_->window; }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::SetIcon(const std::string& svgPath) {
+    if (!impl_->window) return;
+    SDL_RWops* rw = SDL_RWFromFile(svgPath.c_str(), "rb");
+    if (!rw) return;
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, 128, 128);
+    SDL_RWclose(rw);
+    if (s) {
+        SDL_SetWindowIcon(impl_->window, s);
+        SDL_FreeSurface(s);
+    }
+}
+
+}  // namespace bp

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace bp {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // x, y: bottom-left corner
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+// Root of a UI tree: lays its descendants out in a reference resolution scaled to the window.
+class Canvas final : public Component {
+public:
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0.5f;  // 0: scale by width, 1: by height, between: log blend
+    int sortOrder = 0;
+    float ScaleFactor() const;  // screen pixels per reference unit
+};
+
+// Where a UI object sits inside its parent's rectangle (reference units, y up).
+class UiRect final : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+
+    // Rectangle size (for anchors that do not stretch, the size itself).
+    void SetSize(Vec2 size) { sizeDelta = size; }
+    Rect LocalRect() const;     // in the parent rect's reference units
+    Rect LocalRectIn(const Rect& parent) const;
+    Rect ReferenceRect() const;  // in the canvas's reference units
+    Rect ScreenRect() const;    // in screen pixels, y up
+    Canvas* canvas() const;
+};
+
+// Pointer events in screen pixels, y up from the bottom edge.
+struct PointerEventData {
+    int pointerId = 0;
+    Vec2 position;
+    Vec2 pressPosition;
+    Vec2 delta;
+    bool dragging = false;
+};
+
+// A component that takes pointer events; the UI finds it on the object under the press or on
+// that object's nearest ancestor that has one, and keeps sending it that pointer's events.
+class PointerHandler {
+public:
+    virtual ~PointerHandler() = default;
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnBeginDrag(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+    virtual void OnEndDrag(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual bool WantsDrag() const { return true; }
+};
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+class Image final : public Component {
+public:
+    std::string sprite;         // asset path of an SVG/PNG; empty draws a plain rectangle
+    Color color = Color::White();
+    FillMethod fillMethod = FillMethod::None;
+    float fillAmount = 1;       // 0..1, used with a fill method
+    bool raycastTarget = true;  // blocks and receives presses
+    bool preserveAspect = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+enum class TextVAlign { Top, Middle, Bottom };
+
+// A text label; lines break at "\r\n" (or "\n"). Rendered to a texture only when it changes.
+class Text final : public Component {
+public:
+    float fontSize = 40;  // reference units
+    Color color = Color::White();
+    TextAlign align = TextAlign::Center;
+    TextVAlign valign = TextVAlign::Middle;
+    bool bold = true;
+    float outline = 0;            // reference units; 0: none
+    Color outlineColor{0, 0, 0, 0.6f};
+    bool raycastTarget = false;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string s) {
+        if (s != text_) {
+            text_ = std::move(s);
+            ++version_;
+        }
+    }
+    uint64_t version() const { return version_; }
+
+private:
+    std::string text_;
+    uint64_t version_ = 1;
+};
+
+class Button final : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    std::function<void()> onClick;
+    // Sprites for the states; empty keeps the image's sprite.
+    std::string normalSprite, pressedSprite, disabledSprite;
+
+    void Update() override;
+    void OnPointerDown(const PointerEventData&) override;
+    void OnPointerUp(const PointerEventData&) override;
+    void OnPointerClick(const PointerEventData&) override;
+    bool WantsDrag() const override { return false; }
+    bool pressed() const { return pressed_; }
+    // Runs the click as a press would (when interactable).
+    void Click();
+
+private:
+    bool pressed_ = false;
+};
+
+class Toggle final : public Component, public PointerHandler {
+public:
+    bool interactable = true;
+    std::function<void(bool)> onValueChanged;
+    std::string onSprite, offSprite;  // shown on this object's Image
+
+    bool isOn() const { return isOn_; }
+    // Setting a different value raises onValueChanged, as a player's change would.
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void OnPointerClick(const PointerEventData&) override;
+    bool WantsDrag() const override { return false; }
+    void Update() override;
+
+private:
+    bool isOn_ = true;
+};
+
+class Slider final : public Component, public PointerHandler {
+public:
+    float minValue = 0;
+    float maxValue = 10;
+    bool wholeNumbers = true;
+    bool interactable = true;
+    std::function<void(float)> onValueChanged;
+    UiRect* fillRect = nullptr;    // stretched from the left to the value
+    UiRect* handleRect = nullptr;  // moved to the value
+
+    float value() const { return value_; }
+    // Setting a different value raises onValueChanged.
+    void SetValue(float v);
+    float normalizedValue() const;
+
+    void OnPointerDown(const PointerEventData&) override;
+    void OnDrag(const PointerEventData&) override;
+    void Update() override;
+
+private:
+    void SetFromScreen(Vec2 p);
+    float value_ = 0;
+};
+
+// One-line text entry; typing goes to it while it has focus; end of editing on Return, on a
+// press elsewhere, or on Escape (which restores nothing: the text stays as typed).
+class InputField final : public Component, public PointerHandler {
+public:
+    Text* textComponent = nullptr;
+    Text* placeholder = nullptr;
+    int characterLimit = 16;
+    bool interactable = true;
+    std::function<void(const std::string&)> onEndEdit;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string s);
+    bool focused() const { return focused_; }
+    void Focus();
+    void EndEdit();
+
+    void OnPointerClick(const PointerEventData&) override;
+    bool WantsDrag() const override { return false; }
+    void Update() override;
+
+private:
+    std::string text_;
+    bool focused_ = false;
+    float caretTime_ = 0;
+};
+
+}  // namespace bp

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+class AudioManager;
+class LocalizationManager;
+class SaveSystem;
+
+namespace bp {
+
+// The per-scene service objects every scene holds.
+struct SceneServices {
+    SaveSystem* save = nullptr;
+    LocalizationManager* localization = nullptr;
+    AudioManager* audio = nullptr;
+};
+
+// Adds the "SaveSystem" object (showing coins and best score on the two labels, which may be
+// null in scenes that show neither), the "LocalizationManager" object, the sound-effects
+// player and the "Music" object (which survives scene loads; a second one removes itself).
+SceneServices AddSceneServices(Engine& e, Text* coinsLabel, Text* scoreLabel);
+
+// A label that shows the text of a localization key (LocalizedText with `key`).
+Text& LocalizedLabel(Engine& e, GameObject& parent, const std::string& name, const std::string& key,
+                     float fontSize, Vec2 anchor, Vec2 pos, Vec2 size,
+                     TextAlign align = TextAlign::Center);
+
+}  // namespace bp

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace bp {
+class Engine;
+
+void BuildEngineDemo(Engine& e);
+}  // namespace bp

@@ -1,0 +1,327 @@
+#include "data/save_system.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/save_json.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "save_test_util.h"
+
+namespace fs = std::filesystem;
+using save_test::kFirstStart;
+
+namespace {
+
+// A scene with the save component and its two labels, started by one frame.
+class SaveSystemTest : public ::testing::Test {
+protected:
+    SaveSystemTest() : engine(bp::EngineConfig{.dataDir = dir.path(), .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"}) {
+        engine.log().SetEcho(false);
+        engine.log().SetCapture(true);
+        engine.RegisterScene(0, "Menu", [this](bp::Engine& e) {
+            coins = labels ? &e.CreateObject("Coins").AddComponent<bp::Text>() : nullptr;
+            best = labels ? &e.CreateObject("Best").AddComponent<bp::Text>() : nullptr;
+            bp::GameObject& o = e.CreateObject("SaveSystem");
+            o.SetTag("SaveSystem");
+            save = &o.AddComponent<SaveSystem>();
+            save->textCoins = coins;
+            save->textScore = best;
+        });
+    }
+
+    SaveSystem& StartScene() {
+        engine.LoadSceneImmediate(0);
+        engine.Frame(0.02f);
+        EXPECT_TRUE(save->started());
+        return *save;
+    }
+    std::string FilePath() const { return dir.At("Save.json"); }
+    // Lines of the save component's own warnings.
+    size_t SaveWarnings() {
+        size_t n = 0;
+        for (const auto& line : engine.log().Lines()) n += line.rfind("save: ", 0) == 0;
+        return n;
+    }
+    bool LoggedWith(const std::string& part) {
+        for (const auto& line : engine.log().Lines())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    save_test::TempDir dir;
+    bp::Engine engine;
+    bool labels = true;
+    SaveSystem* save = nullptr;
+    bp::Text* coins = nullptr;
+    bp::Text* best = nullptr;
+};
+
+TEST_F(SaveSystemTest, FirstStartShowsTheDefaultRecordAndWritesNoFile) {
+    SaveSystem& s = StartScene();
+    EXPECT_EQ(coins->text(), "$0");
+    EXPECT_EQ(best->text(), "BEST: 0");
+    EXPECT_EQ(SaveToJson(s.sv), kFirstStart);
+    EXPECT_EQ(s.path, FilePath());
+    EXPECT_FALSE(fs::exists(FilePath()));
+    EXPECT_EQ(s.svIn.bikes.size(), 6u);
+}
+
+TEST_F(SaveSystemTest, PauseAndQuitSaveButResumeDoesNot) {
+    StartScene();
+    engine.NotifyPause(false);
+    EXPECT_FALSE(fs::exists(FilePath())) << "a resume writes nothing";
+
+    engine.NotifyPause(true);
+    ASSERT_TRUE(fs::exists(FilePath()));
+    const std::string text = save_test::ReadText(FilePath());
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << "one line, no line break";
+    EXPECT_EQ(save_test::ReadSave(FilePath()), kFirstStart);
+
+    fs::remove(FilePath());
+    save->sv.coins = 42;
+    engine.NotifyQuit();
+    EXPECT_NE(save_test::ReadSave(FilePath()).find(R"("coins":42,)"), std::string::npos);
+    EXPECT_EQ(SaveWarnings(), 0u) << "a scene with labels and no music warns once only";
+}
+
+TEST_F(SaveSystemTest, TheNextSceneReadsAnEqualRecordWithSortedLists) {
+    SaveSystem& first = StartScene();
+    first.sv.coins = 1234;
+    first.sv.bestScore = 987;
+    first.sv.name = "Мотоциклист";
+    first.sv.bikeSel = 5;
+    first.sv.gotBikes = {5, 3, 0};
+    first.sv.gotSuits = {4, 0};
+    first.sv.suitSel = 4;
+    first.sv.musicVolume = 0.3f;
+    ProrgessChapter c;
+    c.levels = {{0, true, true, 700}, {1, true, false, 0}};
+    first.sv.chapters = {c};
+    Save expected = first.sv;
+    expected.gotBikes = {0, 3, 5};
+    expected.gotSuits = {0, 4};
+    first.svSave();
+
+    SaveSystem& next = StartScene();  // `first` is gone with its scene
+    EXPECT_TRUE(next.sv == expected) << SaveToJson(next.sv);
+    EXPECT_EQ(coins->text(), "$1234");
+    EXPECT_EQ(best->text(), "BEST: 987");
+}
+
+TEST_F(SaveSystemTest, ARecordWithoutBikesIsDefaultedInPlace) {
+    save_test::WriteSave(FilePath(), R"({"chapterSel":0,"levelSel":1,"difficulty":2,"adsCount":3,)"
+                                     R"("lastRewAds":"1.1.2024","name":"Zed","suitSel":2,"bikeSel":1,)"
+                                     R"("score":55,"coins":999,"bestScore":77,"musicOn":false,)"
+                                     R"("musicVolume":0.2,"soundsOn":false,"soundsVolume":0.1,)"
+                                     R"("vibraOn":false,"gotBikes":[],"gotSuits":[2,0],)"
+                                     R"("chapters":[{"id":0,"name":"","avaliable":false,"pass":false,)"
+                                     R"("levels":[{"id":0,"avaliable":true,"pass":true,"maxScore":600}]}]})");
+    SaveSystem& s = StartScene();
+    EXPECT_EQ(s.sv.coins, 0);
+    EXPECT_EQ(coins->text(), "$0");
+    EXPECT_EQ(s.sv.name, "Player");
+    EXPECT_EQ(s.sv.difficulty, 5);
+    EXPECT_EQ(s.sv.levelSel, 0);
+    EXPECT_EQ(s.sv.bikeSel, 3);
+    EXPECT_EQ(s.sv.suitSel, 0);
+    EXPECT_TRUE(s.sv.musicOn && s.sv.soundsOn && s.sv.vibraOn);
+    EXPECT_EQ(s.sv.musicVolume, 0.7f);
+    EXPECT_EQ(s.sv.gotBikes, (std::vector<int32_t>{3}));
+    EXPECT_EQ(s.sv.gotSuits, (std::vector<int32_t>{0, 0, 2})) << "0 is appended even when owned";
+    // Kept:
+    EXPECT_EQ(s.sv.score, 55);
+    EXPECT_EQ(s.sv.bestScore, 77);
+    EXPECT_EQ(best->text(), "BEST: 77");
+    EXPECT_EQ(s.sv.adsCount, 3);
+    EXPECT_EQ(s.sv.lastRewAds, "1.1.2024");
+    ASSERT_EQ(s.sv.chapters.size(), 1u);
+    EXPECT_EQ(s.sv.chapters[0].levels.at(0).maxScore, 600);
+}
+
+// Every unusable file: the game starts as on a first start, keeps the file under a new name,
+// and says so in the log.
+TEST_F(SaveSystemTest, AnUnusableFileIsKeptAsideAndTheGameStartsFromTheDefaultRecord) {
+    const std::string good = *Crypto::Encrypt(R"({"coins":500,"gotBikes":[3]})");
+    const std::string randomBytes("\x8f\x00\x13\xfe\xd0\x9a\x01\x7f\x80\xff\x20\x0a", 12);
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated", good.substr(0, good.size() - 5)},
+        {"cut at a block", good.substr(0, 12)},
+        {"random bytes", randomBytes},
+        {"empty", ""},
+        {"another key", *Crypto::EncryptWith("xxxxxxx", R"({"coins":500})", nullptr)},
+        {"not an object", *Crypto::Encrypt("[1,2,3]")},
+        {"wrong field type", *Crypto::Encrypt(R"({"coins":"500","gotBikes":[3]})")},
+        {"trailing line break", good + "\n"},
+    };
+    int n = 0;
+    for (const auto& [what, content] : cases) {
+        SCOPED_TRACE(what);
+        engine.log().ClearCaptured();
+        save_test::WriteText(FilePath(), content);
+        SaveSystem& s = StartScene();
+        ++n;
+        EXPECT_EQ(SaveToJson(s.sv), kFirstStart);
+        EXPECT_EQ(coins->text(), "$0");
+        EXPECT_EQ(s.svIn.chapters.size(), 5u);
+        const std::string aside = FilePath() + ".damaged-" + std::to_string(n);
+        ASSERT_TRUE(fs::exists(aside)) << "every damaged file is kept, none overwritten";
+        EXPECT_EQ(save_test::ReadText(aside), content);
+        EXPECT_FALSE(fs::exists(FilePath())) << "no file until the next save";
+        EXPECT_TRUE(LoggedWith("kept as " + aside)) << engine.log().Lines().back();
+    }
+    // The first save after that writes a good file again.
+    save->svSave();
+    EXPECT_EQ(save_test::ReadSave(FilePath()), kFirstStart);
+}
+
+TEST_F(SaveSystemTest, SelectionsOutsideTheCatalogueOrTheOwnedListsAreBroughtIntoRange) {
+    struct Case {
+        const char* json;
+        std::vector<int32_t> gotBikes, gotSuits;
+        int32_t bikeSel, suitSel, chapterSel, levelSel, difficulty;
+        int32_t coins;
+    };
+    const Case cases[] = {
+        {R"({"bikeSel":99,"gotBikes":[4,0],"gotSuits":[0],"difficulty":3,"coins":9})",
+         {0, 4}, {0}, 0, 0, 0, 0, 3, 9},
+        {R"({"bikeSel":-1,"gotBikes":[5],"gotSuits":[0],"difficulty":3})", {5}, {0}, 5, 0, 0, 0, 3, 0},
+        {R"({"bikeSel":3,"gotBikes":[3,17,-2,6],"gotSuits":[0],"difficulty":3})",
+         {3}, {0}, 3, 0, 0, 0, 3, 0},
+        // Only unknown bikes: as a record without bikes (coins and difficulty reset too).
+        {R"({"bikeSel":42,"gotBikes":[42],"gotSuits":[0],"coins":9,"difficulty":3})",
+         {3}, {0, 0}, 3, 0, 0, 0, 5, 0},
+        {R"({"suitSel":9,"gotSuits":[5,2],"gotBikes":[3],"bikeSel":3,"difficulty":3})",
+         {3}, {2, 5}, 3, 2, 0, 0, 3, 0},
+        // No suit left: the default suit is given back.
+        {R"({"suitSel":1,"gotSuits":[6],"gotBikes":[3],"bikeSel":3,"difficulty":3})",
+         {3}, {0}, 3, 0, 0, 0, 3, 0},
+        {R"({"chapterSel":7,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":3,)"
+         R"("chapters":[{"id":0},{"id":1}]})", {3}, {0}, 3, 0, 2, 0, 3, 0},
+        {R"({"chapterSel":3,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":1})",
+         {3}, {0}, 3, 0, 0, 0, 1, 0},
+        {R"({"chapterSel":-4,"levelSel":12,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":0})",
+         {3}, {0}, 3, 0, 0, 9, 1, 0},
+        {R"({"levelSel":-3,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":9})",
+         {3}, {0}, 3, 0, 0, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        save_test::WriteSave(FilePath(), c.json);
+        engine.log().ClearCaptured();
+        SaveSystem& s = StartScene();
+        EXPECT_EQ(s.sv.gotBikes, c.gotBikes);
+        EXPECT_EQ(s.sv.gotSuits, c.gotSuits);
+        EXPECT_EQ(s.sv.bikeSel, c.bikeSel);
+        EXPECT_EQ(s.sv.suitSel, c.suitSel);
+        EXPECT_EQ(s.sv.chapterSel, c.chapterSel);
+        EXPECT_EQ(s.sv.levelSel, c.levelSel);
+        EXPECT_EQ(s.sv.difficulty, c.difficulty);
+        EXPECT_EQ(s.sv.coins, c.coins);
+        EXPECT_GE(SaveWarnings(), 1u) << "each repair is logged";
+        EXPECT_TRUE(fs::exists(FilePath())) << "a repairable file is not set aside";
+    }
+}
+
+TEST_F(SaveSystemTest, AnUnwritablePathIsLoggedAndTheGameGoesOn) {
+    fs::create_directory(FilePath());  // a directory where the file should be
+    SaveSystem& s = StartScene();
+    EXPECT_EQ(SaveToJson(s.sv), kFirstStart) << "a directory is no save file";
+    s.svSave();
+    engine.NotifyPause(true);
+    EXPECT_TRUE(LoggedWith("save: cannot write the save file"));
+    EXPECT_TRUE(fs::is_directory(FilePath()));
+    engine.Frame(0.02f);
+}
+
+TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousFile) {
+    SaveSystem& s = StartScene();
+    s.sv.coins = 10;
+    s.svSave();
+    fs::create_directory(FilePath() + ".tmp");  // the temporary file cannot be made
+    s.sv.coins = 20;
+    s.svSave();
+    EXPECT_TRUE(LoggedWith("save: cannot write the save file"));
+    EXPECT_NE(save_test::ReadSave(FilePath()).find(R"("coins":10,)"), std::string::npos);
+}
+
+TEST_F(SaveSystemTest, APauseBeforeTheStartDoesNotOverwriteTheFile) {
+    save_test::WriteSave(FilePath(), R"({"coins":500,"gotBikes":[3],"bikeSel":3,"difficulty":3})");
+    const std::string before = save_test::ReadText(FilePath());
+    engine.LoadSceneImmediate(0);  // built and awake, not started
+    ASSERT_FALSE(save->started());
+    engine.NotifyPause(true);
+    EXPECT_EQ(save_test::ReadText(FilePath()), before);
+    engine.Frame(0.02f);
+    EXPECT_EQ(save->sv.coins, 500);
+    EXPECT_EQ(coins->text(), "$500");
+}
+
+TEST_F(SaveSystemTest, ABareSceneStartsWithWarningsInsteadOfFailing) {
+    labels = false;
+    SaveSystem& s = StartScene();
+    EXPECT_EQ(SaveToJson(s.sv), kFirstStart);
+    EXPECT_EQ(s.svIn.chapters.size(), 5u);
+    EXPECT_EQ(s.music, nullptr);
+    EXPECT_TRUE(LoggedWith("textCoins"));
+    EXPECT_TRUE(LoggedWith("textScore"));
+    EXPECT_TRUE(LoggedWith("\"Music\""));
+    s.checkMusic(false);
+    s.chekMusicVolume(3);
+    EXPECT_FALSE(s.sv.musicOn);
+    EXPECT_EQ(s.sv.musicVolume, 0.3f);
+    EXPECT_TRUE(engine.log().Contains("sv new volume 0.3"));
+}
+
+TEST_F(SaveSystemTest, SettingsSettersChangeTheRecordOnlyNotTheFile) {
+    SaveSystem& s = StartScene();
+    struct NameCase {
+        const char* given;
+        const char* kept;
+    };
+    const NameCase names[] = {
+        {"", "Player"}, {"A", "Player"}, {"Ab", "Player"}, {"Abc", "Abc"},
+        {"Ян", "Abc"},  // two letters, four bytes
+        {"Яна", "Яна"}, {"Long Name Here", "Long Name Here"},
+    };
+    for (const auto& [given, kept] : names) {
+        s.checkName(given);
+        EXPECT_EQ(s.sv.name, kept) << "'" << given << "'";
+    }
+    s.checkSound(false);
+    s.checkVibra(false);
+    EXPECT_FALSE(s.sv.soundsOn);
+    EXPECT_FALSE(s.sv.vibraOn);
+    s.chekMusicVolume(7);
+    EXPECT_EQ(s.sv.musicVolume, 0.7f);
+    EXPECT_TRUE(engine.log().Contains("sv new volume 0.7"));
+    s.chekSoundsVolume(0);
+    EXPECT_EQ(s.sv.soundsVolume, 0.0f);
+    s.chekSoundsVolume(10);
+    EXPECT_EQ(s.sv.soundsVolume, 1.0f);
+    EXPECT_FALSE(fs::exists(FilePath()));
+}
+
+TEST_F(SaveSystemTest, SvDefaultAppendsAndLeavesTheRestAlone) {
+    SaveSystem& s = StartScene();
+    s.sv.score = 10;
+    s.sv.bestScore = 20;
+    s.sv.adsCount = 2;
+    s.sv.lastRewAds = "day";
+    s.sv.coins = 300;
+    s.sv.chapters.resize(2);
+    s.svDefault();
+    EXPECT_EQ(s.sv.gotBikes, (std::vector<int32_t>{3, 3}));
+    EXPECT_EQ(s.sv.gotSuits, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(s.sv.coins, 0);
+    EXPECT_EQ(s.sv.score, 10);
+    EXPECT_EQ(s.sv.bestScore, 20);
+    EXPECT_EQ(s.sv.adsCount, 2);
+    EXPECT_EQ(s.sv.lastRewAds, "day");
+    EXPECT_EQ(s.sv.chapters.size(), 2u);
+}
+
+}  // namespace

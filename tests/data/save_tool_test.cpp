@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "save_test_util.h"
+
+namespace {
+
+using save_test::kFirstStart;
+
+// Runs balancepoint-save with the arguments (shell words), capturing stdout and stderr.
+class SaveToolTest : public ::testing::Test {
+protected:
+    int Run(const std::string& args) {
+        const std::string cmd = std::string("'") + BP_SAVE_TOOL + "' " + args + " >'" +
+                                dir.At("out") + "' 2>'" + dir.At("err") + "'";
+        const int status = std::system(cmd.c_str());
+        out = save_test::ReadText(dir.At("out"));
+        err = save_test::ReadText(dir.At("err"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Quoted(const std::string& name) const { return "'" + dir.At(name) + "'"; }
+
+    save_test::TempDir dir;
+    std::string out, err;
+};
+
+TEST_F(SaveToolTest, DecryptPrintsTheJsonTextOfASaveFile) {
+    save_test::WriteSave(dir.At("Save.json"), kFirstStart);
+    ASSERT_EQ(Run("decrypt " + Quoted("Save.json")), 0) << err;
+    EXPECT_EQ(out, std::string(kFirstStart) + "\n");
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(SaveToolTest, EncryptPrintsTheFileTextTheGameReads) {
+    const std::string json = R"({"coins":77,"name":"Игрок","gotBikes":[3,5]})";
+    save_test::WriteText(dir.At("in.json"), json);
+    ASSERT_EQ(Run("encrypt " + Quoted("in.json")), 0) << err;
+    EXPECT_EQ(Crypto::Decrypt(out).value_or("<undecipherable>"), json)
+        << "no line break, so the output can be the file";
+    // And back through the tool.
+    save_test::WriteText(dir.At("Save.json"), out);
+    ASSERT_EQ(Run("decrypt " + Quoted("Save.json")), 0) << err;
+    EXPECT_EQ(out, json + "\n");
+}
+
+TEST_F(SaveToolTest, FailuresExplainAndExitWithOne) {
+    save_test::WriteText(dir.At("garbage"), "not a save file");
+    save_test::WriteText(dir.At("list.json"), "[1,2]");
+    save_test::WriteText(dir.At("typed.json"), R"({"coins":"many"})");
+    save_test::WriteText(dir.At("broken.json"), R"({"coins":)");
+    const std::pair<std::string, std::string> cases[] = {
+        {"decrypt " + Quoted("missing"), "cannot read"},
+        {"decrypt " + Quoted(""), "cannot read"},  // the directory itself
+        {"decrypt " + Quoted("garbage"), "cannot be deciphered"},
+        {"encrypt " + Quoted("missing"), "cannot read"},
+        {"encrypt " + Quoted("list.json"), "not a JSON object"},
+        {"encrypt " + Quoted("typed.json"), "coins"},
+        {"encrypt " + Quoted("broken.json"), "not JSON"},
+    };
+    for (const auto& [args, says] : cases) {
+        EXPECT_EQ(Run(args), 1) << args;
+        EXPECT_NE(err.find(says), std::string::npos) << args << " -> " << err;
+        EXPECT_EQ(out, "") << args;
+    }
+}
+
+TEST_F(SaveToolTest, UsageAndHelp) {
+    EXPECT_EQ(Run("--help"), 0);
+    EXPECT_NE(out.find("usage: balancepoint-save decrypt FILE"), std::string::npos) << out;
+    for (const char* bad : {"", "decrypt", "encrypt a b", "open x", "--help extra"}) {
+        EXPECT_EQ(Run(bad), 2) << "'" << bad << "'";
+        EXPECT_NE(err.find("usage:"), std::string::npos) << bad;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/device.h"
+#include "platform/log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "bp_file_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    std::string At(const std::string& name) const { return bp::JoinPath(dir, name); }
+    static std::string Read(const std::string& path) {
+        std::string text;
+        EXPECT_TRUE(bp::ReadFile(path, &text)) << path;
+        return text;
+    }
+    size_t EntryCount() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+    }
+    std::string dir;
+};
+
+TEST_F(FileTest, JoinPathUsesThePlatformSeparatorOnce) {
+    EXPECT_EQ(bp::JoinPath("/a/b", "Save.json"), "/a/b/Save.json");
+    EXPECT_EQ(bp::JoinPath("/a/b/", "Save.json"), "/a/b/Save.json");
+    EXPECT_EQ(bp::JoinPath("", "Save.json"), "Save.json");
+}
+
+TEST_F(FileTest, WriteCreatesThenReplacesWholeAndLeavesNoTemporaryFile) {
+    const std::string path = At("Save.json");
+    EXPECT_FALSE(bp::FileExists(path));
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(path, "a much longer first content", &error)) << error;
+    EXPECT_TRUE(bp::FileExists(path));
+    ASSERT_TRUE(bp::WriteFileAtomic(path, "short", &error)) << error;
+    EXPECT_EQ(Read(path), "short");
+    EXPECT_EQ(EntryCount(), 1u) << "the temporary file is renamed, not left behind";
+
+    // Bytes go through untouched: no text-mode translation, no terminator.
+    const std::string bytes("\r\n\0\xff", 4);
+    ASSERT_TRUE(bp::WriteFileAtomic(path, bytes, &error)) << error;
+    EXPECT_EQ(Read(path), bytes);
+}
+
+TEST_F(FileTest, WriteOverALeftoverTemporaryFile) {
+    const std::string path = At("Save.json");
+    std::ofstream(path + ".tmp") << "left by a crash";
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(path, "new", &error)) << error;
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(FileTest, FailedWritesReportAndKeepTheOldFile) {
+    std::string error;
+    // The target is a directory.
+    fs::create_directory(At("Save.json"));
+    EXPECT_FALSE(bp::WriteFileAtomic(At("Save.json"), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(fs::is_directory(At("Save.json")));
+    EXPECT_FALSE(fs::exists(At("Save.json.tmp")));
+
+    // The directory does not exist.
+    error.clear();
+    EXPECT_FALSE(bp::WriteFileAtomic(At("missing/Save.json"), "x", &error));
+    EXPECT_FALSE(error.empty());
+
+    // The temporary file cannot be made: the old file stays as it was.
+    const std::string old = At("Save.json.old");
+    ASSERT_TRUE(bp::WriteFileAtomic(old, "old", &error)) << error;
+    fs::create_directory(old + ".tmp");
+    error.clear();
+    EXPECT_FALSE(bp::WriteFileAtomic(old, "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(old), "old");
+
+    // The directory is read-only: the same.
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    const std::string path = At("ro/Save.json");
+    fs::create_directory(At("ro"));
+    ASSERT_TRUE(bp::WriteFileAtomic(path, "old", &error)) << error;
+    fs::permissions(At("ro"), fs::perms::owner_read | fs::perms::owner_exec);
+    error.clear();
+    EXPECT_FALSE(bp::WriteFileAtomic(path, "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Read(path), "old");
+    fs::permissions(At("ro"), fs::perms::owner_all);
+}
+
+TEST_F(FileTest, ReadAndExistsTreatDirectoriesAsNoFile) {
+    fs::create_directory(At("d"));
+    std::string text = "unchanged";
+    EXPECT_FALSE(bp::FileExists(At("d")));
+    EXPECT_FALSE(bp::ReadFile(At("d"), &text));
+    EXPECT_FALSE(bp::ReadFile(At("nothing"), &text));
+    EXPECT_EQ(text, "unchanged");
+
+    std::ofstream(At("empty")).close();
+    EXPECT_TRUE(bp::FileExists(At("empty")));
+    EXPECT_TRUE(bp::ReadFile(At("empty"), &text));
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(FileTest, MoveAsideNeverOverwritesAndNeverDeletes) {
+    const std::string path = At("Save.json");
+    std::string error;
+    std::ofstream(path) << "first";
+    std::ofstream(path + ".damaged-1") << "kept from before";
+    const std::string aside1 = bp::MoveAside(path, ".damaged", &error);
+    EXPECT_EQ(aside1, path + ".damaged-2") << error;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Read(path + ".damaged-1"), "kept from before");
+    EXPECT_EQ(Read(aside1), "first");
+
+    std::ofstream(path) << "second";
+    EXPECT_EQ(bp::MoveAside(path, ".damaged", &error), path + ".damaged-3");
+    EXPECT_EQ(Read(path + ".damaged-3"), "second");
+
+    error.clear();
+    EXPECT_EQ(bp::MoveAside(At("nothing"), ".damaged", &error), "");
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(DeviceTest, LanguageOverrideIsLowerCaseWithUnderscore) {
+    bp::Log log;
+    log.SetEcho(false);
+    const std::pair<const char*, const char*> cases[] = {
+        {"ru", "ru"}, {"en_US", "en_us"}, {"en-GB", "en_gb"}, {"ru_RU.UTF-8", "ru_ru"}};
+    for (const auto& [given, stored] : cases)
+        EXPECT_EQ(bp::Device("/tmp", given, log).systemLanguage(), stored) << given;
+}
+
+TEST(DeviceTest, SystemLanguageComesFromTheLocaleOrFallsBackToEnglish) {
+    bp::Log log;
+    log.SetEcho(false);
+    const char* old = std::getenv("LANG");
+    const std::string saved = old ? old : "";
+    ::setenv("LANG", "ru_RU.UTF-8", 1);
+    EXPECT_EQ(bp::Device("/tmp", "", log).systemLanguage(), "ru_ru");
+    ::setenv("LANG", "C", 1);
+    EXPECT_EQ(bp::Device("/tmp", "", log).systemLanguage(), "en");
+    if (old)
+        ::setenv("LANG", saved.c_str(), 1);
+    else
+        ::unsetenv("LANG");
+}
+
+TEST(DeviceTest, VibrateWithoutAGamepadLogsAndCounts) {
+    bp::Log log;
+    log.SetEcho(false);
+    log.SetCapture(true);
+    bp::Device device("/tmp", "en", log);
+    device.Vibrate();
+    device.Vibrate();
+    EXPECT_EQ(device.vibrations(), 2);
+    EXPECT_EQ(log.Count("vibrate"), 2u);
+}
+
+}  // namespace

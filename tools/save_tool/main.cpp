@@ -1,0 +1,79 @@
+// balancepoint-save: deciphers a save file to its JSON text and enciphers JSON text back.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "data/crypto.h"
+#include "data/save_json.h"
+#include "platform/device.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(
+        "usage: balancepoint-save decrypt FILE\n"
+        "       balancepoint-save encrypt FILE\n"
+        "\n"
+        "decrypt  prints the JSON text of the save file FILE (Save.json), with a line break.\n"
+        "encrypt  reads the JSON text of a save record from FILE and prints the save-file text,\n"
+        "         with no line break, so that the output can be redirected into Save.json.\n"
+        "\n"
+        "Exit status: 0 done, 1 the file cannot be read, deciphered or enciphered, 2 bad usage.\n",
+        to);
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "balancepoint-save: %s\n", message.c_str());
+    return kFailed;
+}
+
+bool Print(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::fflush(stdout) == 0;
+}
+
+int Decrypt(const std::string& file) {
+    std::string text;
+    if (!bp::ReadFile(file, &text)) return Fail("cannot read " + file);
+    std::string error;
+    const auto json = Crypto::Decrypt(text, &error);
+    if (!json) return Fail(file + " cannot be deciphered: " + error);
+    if (!Print(*json + "\n")) return Fail("cannot write the output");
+    return kOk;
+}
+
+int Encrypt(const std::string& file) {
+    std::string text;
+    if (!bp::ReadFile(file, &text)) return Fail("cannot read " + file);
+    std::string error;
+    // The game would set a file with the wrong field types aside; refuse to make one.
+    if (!SaveFromJson(text, &error)) return Fail(file + " is not a save record: " + error);
+    const auto cipher = Crypto::Encrypt(text, &error);
+    if (!cipher) return Fail("cannot encipher " + file + ": " + error);
+    if (!Print(*cipher)) return Fail("cannot write the output");
+    return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout);
+        return kOk;
+    }
+    if (argc != 3) {
+        PrintUsage(stderr);
+        return kUsage;
+    }
+    const std::string command = argv[1];
+    if (command == "decrypt") return Decrypt(argv[2]);
+    if (command == "encrypt") return Encrypt(argv[2]);
+    std::fprintf(stderr, "balancepoint-save: unknown command '%s'\n", command.c_str());
+    PrintUsage(stderr);
+    return kUsage;
+}
