@@ -40,12 +40,13 @@ Save FullRecord() {
 }
 
 class Scene final {
-public:
+  public:
     Scene() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bp_bench_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
-        engine_ = std::make_unique<bp::Engine>(bp::EngineConfig{.dataDir = dir_, .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"});
+        engine_ = std::make_unique<bp::Engine>(
+            bp::EngineConfig{.dataDir = dir_, .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"});
         engine_->log().SetEcho(false);
         engine_->RegisterScene(0, "Menu", [this](bp::Engine& e) {
             bp::GameObject& o = e.CreateObject("SaveSystem");
@@ -69,7 +70,7 @@ public:
     }
     SaveSystem& save() { return *save_; }
 
-private:
+  private:
     std::string dir_;
     std::unique_ptr<bp::Engine> engine_;
     SaveSystem* save_ = nullptr;

@@ -24,15 +24,15 @@ std::optional<std::string> Crypto::Decrypt(std::string_view input, std::string* 
     return DecryptWith(BP_SAVE_PASSPHRASE, input, error);
 }
 
-std::optional<std::string> Crypto::EncryptWith(std::string_view passphrase,
-                                               std::string_view input, std::string* error) {
+std::optional<std::string> Crypto::EncryptWith(std::string_view passphrase, std::string_view input,
+                                               std::string* error) {
     auto cipher = bp::TripleDesEncrypt(KeyOf(passphrase), input, error);
     if (!cipher) return std::nullopt;
     return bp::Base64Encode(*cipher);
 }
 
-std::optional<std::string> Crypto::DecryptWith(std::string_view passphrase,
-                                               std::string_view input, std::string* error) {
+std::optional<std::string> Crypto::DecryptWith(std::string_view passphrase, std::string_view input,
+                                               std::string* error) {
     auto cipher = bp::Base64Decode(input, error);
     if (!cipher) return std::nullopt;
     return bp::TripleDesDecrypt(KeyOf(passphrase), *cipher, error);

@@ -9,7 +9,7 @@
 // BP_SAVE_PASSPHRASE. A failure (bad Base64, bad padding: a damaged file or another key)
 // returns nothing with the reason in *error; nothing throws.
 class Crypto final {
-public:
+  public:
     static std::optional<std::string> Encrypt(std::string_view input, std::string* error = nullptr);
     static std::optional<std::string> Decrypt(std::string_view input, std::string* error = nullptr);
 

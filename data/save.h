@@ -32,19 +32,19 @@ struct ProrgessChapter {
 struct Save {
     int32_t chapterSel = 0;
     int32_t levelSel = 0;
-    int32_t difficulty = 0;    // traffic difficulty, 1..5
-    int32_t adsCount = 0;      // runs started since the last interstitial
-    std::string lastRewAds;    // date text of the last rewarded gift; empty when never
+    int32_t difficulty = 0;  // traffic difficulty, 1..5
+    int32_t adsCount = 0;    // runs started since the last interstitial
+    std::string lastRewAds;  // date text of the last rewarded gift; empty when never
     std::string name;
     int32_t suitSel = 0;
     int32_t bikeSel = 0;
-    int32_t score = 0;         // total of won level runs
+    int32_t score = 0;  // total of won level runs
     int32_t coins = 0;
-    int32_t bestScore = 0;     // best free-play score
+    int32_t bestScore = 0;  // best free-play score
     bool musicOn = false;
-    float musicVolume = 0;     // 0..1
+    float musicVolume = 0;  // 0..1
     bool soundsOn = false;
-    float soundsVolume = 0;    // 0..1
+    float soundsVolume = 0;  // 0..1
     bool vibraOn = false;
     std::vector<int32_t> gotBikes;  // owned bike ids, sorted after every load
     std::vector<int32_t> gotSuits;  // owned suit ids, sorted after every load

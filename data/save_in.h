@@ -10,12 +10,12 @@
 
 struct Bike {
     int32_t id = 0;
-    std::string name;       // shown as is, not a localization key
-    int32_t power = 0;      // drive power
-    int32_t mass = 0;       // mass figure of the drive
-    int32_t maxSpeed = 0;   // km/h
-    int32_t price = 0;      // coins
-    bool avaliable = false; // unused
+    std::string name;        // shown as is, not a localization key
+    int32_t power = 0;       // drive power
+    int32_t mass = 0;        // mass figure of the drive
+    int32_t maxSpeed = 0;    // km/h
+    int32_t price = 0;       // coins
+    bool avaliable = false;  // unused
 };
 
 struct Suit {

@@ -45,7 +45,7 @@ Json ChapterJson(const ProrgessChapter& c) {
 
 // Reads typed fields out of a JSON object, remembering the first problem met.
 class Reader final {
-public:
+  public:
     explicit Reader(std::string* error) : error_(error) {}
     bool ok() const { return ok_; }
 
@@ -105,8 +105,8 @@ public:
     }
 
     bool Object(const Json& v, const std::string& where) {
-        if (!v.is_object()) Fail(where.empty() ? "the text is not a JSON object"
-                                               : where + " is not an object");
+        if (!v.is_object())
+            Fail(where.empty() ? "the text is not a JSON object" : where + " is not an object");
         return ok_;
     }
     // A present key sets its field; a missing one keeps it.
@@ -125,7 +125,7 @@ public:
         if (error_) *error_ = std::move(what);
     }
 
-private:
+  private:
     std::string* error_;
     bool ok_ = true;
 };
@@ -189,7 +189,8 @@ std::optional<Save> SaveFromJson(std::string_view text, std::string* error) {
     r.Field(doc, top, "vibraOn", s.vibraOn, &Reader::Bool);
     r.Field(doc, top, "gotBikes", s.gotBikes, &Reader::List<int32_t, &Reader::Int>);
     r.Field(doc, top, "gotSuits", s.gotSuits, &Reader::List<int32_t, &Reader::Int>);
-    r.Field(doc, top, "chapters", s.chapters, &Reader::List<ProrgessChapter, &Reader::ChapterEntry>);
+    r.Field(doc, top, "chapters", s.chapters,
+            &Reader::List<ProrgessChapter, &Reader::ChapterEntry>);
     if (!r.ok()) return std::nullopt;
     return s;
 }

@@ -40,8 +40,8 @@ constexpr int32_t kSuitPrice = 5000;
 constexpr std::array<const char*, 5> kChapterNames{"VILLAGE", "COUNTRY ROAD", "TOWN", "RIVERSIDE",
                                                    "NIGHT CITY"};
 constexpr int kLevelsPerChapter = 10;
-// First-star goal of each level, [chapter][level]; the second and third stars are 500 and
-// 1000 above it.
+// First-star goal of each level, [chapter][level]; the second and third stars
+// are 500 and 1000 above it.
 constexpr int32_t kScoreGoals[kChapterNames.size()][kLevelsPerChapter] = {
     {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000},
     {1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000},
@@ -64,9 +64,8 @@ bool Owns(const std::vector<int32_t>& ids, int32_t id) {
 
 // Number of code points of UTF-8 text.
 size_t CharacterCount(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -91,7 +90,10 @@ void SaveSystem::Start() {
 
     music = nullptr;
     if (bp::GameObject* obj = engine().FindWithTag("Music")) music = obj->GetComponent<Music>();
-    if (!music) Warn("no music component on an object tagged \"Music\"; music settings are not applied");
+    if (!music)
+        Warn(
+            "no music component on an object tagged \"Music\"; music settings are "
+            "not applied");
 }
 
 bool SaveSystem::LoadFile() {
@@ -128,8 +130,9 @@ void SaveSystem::KeepAside(const std::string& why) {
              "); the game starts from the default record");
 }
 
-// Hand-edited or old files may hold ids the catalogue or the owned lists do not have; every
-// screen uses them as positions, so they are brought into range here.
+// Hand-edited or old files may hold ids the catalogue or the owned lists do not
+// have; every screen uses them as positions, so they are brought into range
+// here.
 void SaveSystem::BringIntoRange() {
     const auto dropUnknown = [&](std::vector<int32_t>& ids, size_t count, const char* field) {
         const size_t before = ids.size();
@@ -158,8 +161,8 @@ void SaveSystem::BringIntoRange() {
         sv.suitSel = first;
     }
 
-    // A chapter is entered only once its progress entry exists (chapter 0 needs none), and
-    // the level finish appends at most the entry at chapterSel.
+    // A chapter is entered only once its progress entry exists (chapter 0 needs
+    // none), and the level finish appends at most the entry at chapterSel.
     const int32_t lastChapter = std::min(static_cast<int32_t>(kChapterNames.size()) - 1,
                                          static_cast<int32_t>(sv.chapters.size()));
     const auto clamp = [&](int32_t& v, int32_t lo, int32_t hi, const char* field) {
@@ -181,7 +184,8 @@ void SaveSystem::OnApplicationPause(bool pause) {
 void SaveSystem::OnApplicationQuit() { svSave(); }
 
 void SaveSystem::svSave() {
-    // Before the start the record is a blank one; writing it would wipe the player's file.
+    // Before the start the record is a blank one; writing it would wipe the
+    // player's file.
     if (!ready_) {
         Warn("the record is not loaded yet; nothing is saved");
         return;
@@ -222,7 +226,9 @@ void SaveSystem::checkSound(bool on) { sv.soundsOn = on; }
 void SaveSystem::checkMusic(bool on) {
     sv.musicOn = on;
     if (!music) {
-        Warn("no music component; the music switch takes effect in a scene that has one");
+        Warn(
+            "no music component; the music switch takes effect in a scene that "
+            "has one");
         return;
     }
     if (auto* source = music->gameObject().GetComponent<bp::AudioSource>())
@@ -239,7 +245,9 @@ void SaveSystem::chekMusicVolume(float value) {
     if (music)
         music->MusicVolume(sv.musicVolume);
     else
-        Warn("no music component; the music volume takes effect in a scene that has one");
+        Warn(
+            "no music component; the music volume takes effect in a scene that "
+            "has one");
 }
 
 void SaveSystem::chekSoundsVolume(float value) { sv.soundsVolume = value / 10; }

@@ -15,13 +15,13 @@ class Music;
 // when the scene starts (before every other component's start), shows coins and best score,
 // builds the content catalogue, and writes the record back on request, on pause and on quit.
 class SaveSystem final : public bp::Component {
-public:
+  public:
     bp::Text* textCoins = nullptr;  // "$<coins>"; set in the scene
     bp::Text* textScore = nullptr;  // "BEST: <bestScore>"; set in the scene
     Save sv;
     SaveIn svIn;
-    std::string path;               // the save file; set at start
-    Music* music = nullptr;         // the background music; found at start
+    std::string path;        // the save file; set at start
+    Music* music = nullptr;  // the background music; found at start
 
     int ExecutionOrder() const override { return kFirst; }
     void Start() override;
@@ -36,14 +36,14 @@ public:
     void checkSound(bool on);
     void checkMusic(bool on);
     void checkVibra(bool on);
-    void chekMusicVolume(float value);  // slider 0..10
+    void chekMusicVolume(float value);   // slider 0..10
     void chekSoundsVolume(float value);  // slider 0..10
     void SetSvIn();
 
     // The file name inside the data directory.
     static constexpr const char* kFileName = "Save.json";
 
-private:
+  private:
     bool LoadFile();
     void KeepAside(const std::string& why);
     void BringIntoRange();

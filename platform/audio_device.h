@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace bp {
@@ -11,7 +12,7 @@ class Log;
 
 // Decoded PCM of one WAV resource (16-bit, mono or stereo).
 struct AudioClip {
-    std::string name;   // resource name, e.g. "Sounds/Crash1"
+    std::string name;   // file name without extension, e.g. "Crash1"
     int sampleRate = 0;
     int channels = 0;
     std::vector<int16_t> samples;  // interleaved
@@ -63,8 +64,18 @@ public:
     void ClearPlayed() { played_.clear(); }
     size_t CountPlayed(const std::string& clipName) const;
 
+    // LoadWav once per path; the clip is kept for the device's life, so across scene loads.
+    // A path that failed is not tried again (its failure was logged once).
+    AudioClipRef LoadClip(const std::string& path, Log& log);
+
 protected:
+    // Appends to played_, keeping only the most recent kMaxRecords plays of a long run.
+    void Record(PlayRecord r);
+    static constexpr size_t kMaxRecords = 4096;
     std::vector<PlayRecord> played_;
+
+private:
+    std::unordered_map<std::string, AudioClipRef> clips_;
 };
 
 }  // namespace bp

@@ -107,8 +107,8 @@ std::string Base64Encode(std::string_view bytes) {
 
 std::optional<std::string> Base64Decode(std::string_view text, std::string* error) {
     if (text.size() % 4 != 0) {
-        SetError(error, "Base64 text length " + std::to_string(text.size()) +
-                            " is not a multiple of 4");
+        SetError(error,
+                 "Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4");
         return std::nullopt;
     }
     size_t pad = 0;
@@ -130,8 +130,8 @@ std::optional<std::string> Base64Decode(std::string_view text, std::string* erro
                 return std::nullopt;
             }
         }
-        const unsigned n = (unsigned(v[0]) << 18) | (unsigned(v[1]) << 12) |
-                           (unsigned(v[2]) << 6) | unsigned(v[3]);
+        const unsigned n = (unsigned(v[0]) << 18) | (unsigned(v[1]) << 12) | (unsigned(v[2]) << 6) |
+                           unsigned(v[3]);
         out.push_back(static_cast<char>((n >> 16) & 0xFF));
         if (!last || pad < 2) out.push_back(static_cast<char>((n >> 8) & 0xFF));
         if (!last || pad < 1) out.push_back(static_cast<char>(n & 0xFF));

@@ -32,7 +32,8 @@ std::string NormalizeLanguage(std::string_view code) {
     std::string out;
     for (char c : code) {
         if (c == '.' || c == '@') break;
-        out.push_back(c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        out.push_back(c == '-' ? '_'
+                               : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     }
     if (out == "c" || out == "posix") out.clear();
     return out;

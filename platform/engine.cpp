@@ -241,7 +241,7 @@ void Engine::RunTimers() {
     for (auto& t : timers_) {
         if (t.dead || t.due > time_.time) continue;
         GameObject& obj = t.component->gameObject();
-        if (obj.destroyed() || obj.pendingDestroy_) {
+        if (obj.destroyed()) {
             t.dead = true;
             continue;
         }

@@ -42,6 +42,13 @@ struct EngineConfig {
     std::string assetsDir;    // resources root
     std::string language;     // device language override ("ru", "en_US"...); empty: ask the OS
     bool nullAudio = true;
+    // Switches the host passes on to the game ("autopilot", ...).
+    std::vector<std::string> flags;
+    bool HasFlag(std::string_view f) const {
+        for (const auto& x : flags)
+            if (x == f) return true;
+        return false;
+    }
 };
 
 // The engine: scenes, objects, hooks, time, timed calls and the platform services.

@@ -206,6 +206,7 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
     config.nullAudio = cl.headless || cl.mute;
     config.screenWidth = cl.width;
     config.screenHeight = cl.height;
+    if (cl.autopilot) config.flags.push_back("autopilot");
     int exitCode = 0;
     {
         Engine engine(config);

@@ -134,6 +134,19 @@ void PhysicsWorld::SyncBeforeStep() {
             }
         }
     }
+    // Colliders without a body of their own follow their object when code moves it.
+    for (Collider2D* c : colliders_) {
+        if (!c->ownStatic_) continue;
+        const GameObject& o = c->gameObject();
+        const Vec3 p = o.position();
+        const float r = o.rotation();
+        if (std::abs(p.x - c->staticPos_.x) > 1e-4f || std::abs(p.y - c->staticPos_.y) > 1e-4f ||
+            std::abs(r - c->staticRot_) > 1e-3f) {
+            c->ownStatic_->SetTransform({p.x, p.y}, r * kDegToRad);
+            c->staticPos_ = p.xy();
+            c->staticRot_ = r;
+        }
+    }
     for (HingeJoint2D* j : joints_)
         if (j->dirty_) j->Rebuild();
 }
@@ -251,6 +264,12 @@ void Rigidbody2D::OnDestroy() { ReleaseBody(); }
 
 void Rigidbody2D::ReleaseBody() {
     if (!world_) return;
+    // Hinges of other objects must not reach for a body that is gone.
+    for (HingeJoint2D* j : world_->joints_)
+        if (j->connected_ == this) {
+            j->connected_ = nullptr;
+            j->lost_ = true;
+        }
     if (pin_) world_->world().DestroyJoint(pin_);
     pin_ = nullptr;
     if (body_) world_->world().DestroyBody(body_);
@@ -274,12 +293,14 @@ b2Body* Rigidbody2D::EnsureBody() {
     bd.linearDamping = linearDamping;
     bd.angularDamping = angularDamping;
     bd.bullet = bullet;
+    bd.allowSleep = !neverSleep;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = world_->world().CreateBody(&bd);
     prevPos_ = curPos_ = p.xy();
     prevRot_ = curRot_ = gameObject().rotation();
     hasPose_ = true;
     world_->Register(this);
+    ApplyMass();  // a body without colliders still gets its mass and a turning inertia
     ApplyConstraints();
     return body_;
 }
@@ -290,17 +311,18 @@ void Rigidbody2D::ApplyMass() {
     if (mass <= 0) return;
     b2MassData md;
     body_->GetMassData(&md);
+    float iCentre = 0;  // inertia about the centre of mass
     if (md.mass <= 0) {
-        md.mass = mass;
-        md.I = mass * 0.5f;  // no shape yet: a unit disc's inertia
+        iCentre = mass * 0.5f;  // no shape yet: a unit disc's inertia
         md.center = {0, 0};
     } else {
-        // Scale to the wanted mass, keeping the shape's distribution.
-        const float k = mass / md.mass;
-        const float iCentre = md.I - md.mass * b2Dot(md.center, md.center);
-        md.mass = mass;
-        md.I = iCentre * k + mass * b2Dot(md.center, md.center);
+        // Scale to the wanted mass, keeping the shapes' distribution. (A body with fixed
+        // rotation reports no inertia; SetMassData ignores it then anyway.)
+        iCentre = std::max(0.0f, md.I - md.mass * b2Dot(md.center, md.center)) * (mass / md.mass);
     }
+    if (!autoCenterOfMass) md.center = ToB2(centerOfMass);
+    md.mass = mass;
+    md.I = iCentre + mass * b2Dot(md.center, md.center);
     body_->SetMassData(&md);
 }
 
@@ -317,8 +339,8 @@ void Rigidbody2D::ApplyConstraints() {
     const bool freezeRot = constraints_ == RigidbodyConstraints2D::FreezeRotation ||
                            constraints_ == RigidbodyConstraints2D::FreezeAll;
     if (body_->IsFixedRotation() != freezeRot) {
-        body_->SetFixedRotation(freezeRot);
-        if (!freezeRot) ApplyMass();
+        body_->SetFixedRotation(freezeRot);  // resets the mass from the shapes: set ours again
+        ApplyMass();
     }
     if (pin_) {
         world_->world().DestroyJoint(pin_);
@@ -404,6 +426,8 @@ void Collider2D::Awake() {
         bd.position = {p.x, p.y};
         bd.angle = gameObject().rotation() * kDegToRad;
         ownStatic_ = world_->world().CreateBody(&bd);
+        staticPos_ = p.xy();
+        staticRot_ = gameObject().rotation();
         body = ownStatic_;
         const Vec3 s = gameObject().localScale();
         toBody = Affine2::Trs({}, 0, {s.x, s.y});
@@ -497,6 +521,7 @@ void HingeJoint2D::Release() {
 
 void HingeJoint2D::SetConnectedBody(Rigidbody2D* rb) {
     connected_ = rb;
+    lost_ = false;
     dirty_ = true;
 }
 
@@ -509,6 +534,7 @@ void HingeJoint2D::Rebuild() {
     if (!world_) return;
     if (joint_) world_->world().DestroyJoint(joint_);
     joint_ = nullptr;
+    if (lost_) return;
     Rigidbody2D* own = gameObject().GetComponent<Rigidbody2D>();
     if (!own || !own->EnsureBody()) return;
     b2Body* other = connected_ && connected_->EnsureBody() ? connected_->body() : world_->groundBody();

@@ -62,6 +62,7 @@ private:
     void SyncAfterStep();
 
     friend class Listener;
+    friend class Rigidbody2D;
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -81,6 +82,11 @@ public:
     float angularDamping = 0.05f;
     bool interpolate = true;  // drawn between the last two physics steps
     bool bullet = false;      // continuous collision against other dynamic bodies
+    bool neverSleep = false;  // stays awake (Box2D would otherwise let a resting body doze)
+    // Centre of mass in the body's local units; used instead of the colliders' centroid when
+    // autoCenterOfMass is false (the inertia about it keeps the shapes' distribution).
+    bool autoCenterOfMass = true;
+    Vec2 centerOfMass;
 
     ~Rigidbody2D() override;
     void Awake() override;
@@ -90,7 +96,7 @@ public:
     void SetConstraints(RigidbodyConstraints2D c);
     void SetInitialConstraints(RigidbodyConstraints2D c) { constraints_ = c; }
 
-    // A continuous force for the coming step (world axes, force units).
+    // A continuous force for the coming step (world axes, force units), at the centre of mass.
     void AddForce(Vec2 force);
     void AddTorque(float torque);
     Vec2 velocity() const;
@@ -123,7 +129,8 @@ private:
 };
 
 // Base of the colliders: a shape on the Rigidbody2D of its object (or its nearest ancestor
-// with one), or on a static body of its own when there is none.
+// with one), or on a static body of its own when there is none. A collider on a static body
+// of its own follows its object when code moves it (checked before every physics step).
 class Collider2D : public Component {
 public:
     bool isTrigger = false;
@@ -152,6 +159,8 @@ private:
     PhysicsWorld* world_ = nullptr;
     Rigidbody2D* rigidbody_ = nullptr;
     b2Body* ownStatic_ = nullptr;
+    Vec2 staticPos_;
+    float staticRot_ = 0;
     b2Fixture* fixture_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
 };
@@ -185,7 +194,8 @@ protected:
     void BuildShape(b2Body* body, const Affine2& m) override;
 };
 
-// A hinge between this object's body and connectedBody (or the world when none).
+// A hinge between this object's body and connectedBody (or the world when none). When the
+// connected body is destroyed the hinge is gone until a new connected body is set.
 class HingeJoint2D final : public Component {
 public:
     Vec2 anchor;                      // in this body's local units
@@ -209,12 +219,14 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class Rigidbody2D;
     void Rebuild();
     void Release();
     PhysicsWorld* world_ = nullptr;
     Rigidbody2D* connected_ = nullptr;
     b2Joint* joint_ = nullptr;
     bool dirty_ = true;
+    bool lost_ = false;  // the connected body went away
 };
 
 }  // namespace bp

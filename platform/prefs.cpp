@@ -58,7 +58,8 @@ void Prefs::Write() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) doc[key] = value;
     std::string error;
-    if (!WriteFileAtomic(path_, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+    if (!WriteFileAtomic(path_,
+                         doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
                          &error))
         log_.Warn("prefs", "cannot save the preferences: " + error);
 }

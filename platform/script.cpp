@@ -38,8 +38,14 @@ bool Script::Parse(const std::string& text, std::string* error) {
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (const size_t hash = line.find('#'); hash != std::string::npos && line.rfind("text", 0) != 0)
-            line.erase(hash);
+        {
+            // '#' starts a comment, except inside the typed string of a text command.
+            std::istringstream probe(line);
+            std::string first, verb;
+            probe >> first >> verb;
+            if (const size_t hash = line.find('#'); hash != std::string::npos && verb != "text")
+                line.erase(hash);
+        }
         std::istringstream ls(line);
         std::string when;
         if (!(ls >> when)) continue;

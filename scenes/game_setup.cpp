@@ -6,7 +6,11 @@
 namespace bp {
 
 void RegisterScenes(Engine& engine) {
-    engine.RegisterScene(scene::kMainMenu, "MainMenu", BuildEngineDemo);
+    engine.RegisterScene(scene::kMainMenu, "MainMenu", BuildMainMenuScene);
+    engine.RegisterScene(1, "Settings", BuildSettingsScene);
+    engine.RegisterScene(2, "Tutorial", BuildTutorialScene);
+    engine.RegisterScene(3, "ChapterSelect", BuildChapterSelectScene);
+    engine.RegisterScene(scene::kLevelSelect, "LevelSelect", BuildLevelSelectScene);
 }
 
 GameHooks GameHooksForTheGame() {

@@ -4,4 +4,10 @@ namespace bp {
 class Engine;
 
 void BuildEngineDemo(Engine& e);
+void BuildMainMenuScene(Engine& e);
+void BuildSettingsScene(Engine& e);
+void BuildTutorialScene(Engine& e);
+void BuildChapterSelectScene(Engine& e);
+void BuildLevelSelectScene(Engine& e);
+void BuildGameScene(Engine& e);
 }  // namespace bp

@@ -11,4 +11,15 @@ for preset in release asan; do
     echo "== $preset: test"
     ctest --preset "$preset" -j "$JOBS"
 done
+echo "== install: the installed game finds its assets"
+PREFIX="$(mktemp -d)"
+cmake --install build/release --prefix "$PREFIX" >/dev/null
+test -f "$PREFIX/share/applications/balancepoint.desktop"
+test -f "$PREFIX/share/icons/hicolor/scalable/apps/balancepoint.svg"
+DATA="$(mktemp -d)"
+"$PREFIX/bin/balancepoint" --headless --frames 5 --data-dir "$DATA" --screenshot "$DATA/shot.png" 2>"$DATA/err.txt"
+if grep -q "cannot read picture" "$DATA/err.txt"; then
+    echo "installed game cannot find its assets"; cat "$DATA/err.txt"; exit 1
+fi
+rm -rf "$PREFIX" "$DATA"
 echo "== all tests passed"

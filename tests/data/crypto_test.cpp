@@ -41,7 +41,8 @@ TEST(Crypto, RoundTripOfAnyText) {
     for (int i = 0; i < 300; ++i) binary.push_back(static_cast<char>(i * 7 + 1));
     for (const std::string& text :
          {std::string("a"), std::string("exactly8"), std::string(kFirstStart),
-          std::string("Игрок — Мотоциклист 🏍 \r\n\t\"quotes\""), binary, std::string(5000, 'x')}) {
+          std::string("Игрок — Мотоциклист 🏍 \r\n\t\"quotes\""), binary,
+          std::string(5000, 'x')}) {
         std::string error;
         const auto coded = Crypto::Encrypt(text, &error);
         ASSERT_TRUE(coded) << error;
@@ -61,10 +62,10 @@ TEST(Crypto, OtherPassphraseOrGarbageFails) {
     EXPECT_FALSE(error.empty());
 
     const char* garbage[] = {
-        "",                                // no block
-        "not base64 at all!",              // bad characters
-        "QUJD",                            // Base64 of 3 bytes: not whole blocks
-        "AAAAAAAAAAA=",                    // one block of zeros: bad padding
+        "",                    // no block
+        "not base64 at all!",  // bad characters
+        "QUJD",                // Base64 of 3 bytes: not whole blocks
+        "AAAAAAAAAAA=",        // one block of zeros: bad padding
     };
     for (const char* text : garbage) {
         error.clear();

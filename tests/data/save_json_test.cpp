@@ -57,9 +57,7 @@ Save WellPlayed() {
     return s;
 }
 
-TEST(SaveJson, FirstStartRecordTextIsExact) {
-    EXPECT_EQ(SaveToJson(FirstStart()), kFirstStart);
-}
+TEST(SaveJson, FirstStartRecordTextIsExact) { EXPECT_EQ(SaveToJson(FirstStart()), kFirstStart); }
 
 TEST(SaveJson, ProgressEntriesKeepTheirKeyOrder) {
     Save s;

@@ -18,8 +18,10 @@ namespace {
 
 // A scene with the save component and its two labels, started by one frame.
 class SaveSystemTest : public ::testing::Test {
-protected:
-    SaveSystemTest() : engine(bp::EngineConfig{.dataDir = dir.path(), .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"}) {
+  protected:
+    SaveSystemTest()
+        : engine(bp::EngineConfig{
+              .dataDir = dir.path(), .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"}) {
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
         engine.RegisterScene(0, "Menu", [this](bp::Engine& e) {
@@ -85,7 +87,7 @@ TEST_F(SaveSystemTest, PauseAndQuitSaveButResumeDoesNot) {
     save->sv.coins = 42;
     engine.NotifyQuit();
     EXPECT_NE(save_test::ReadSave(FilePath()).find(R"("coins":42,)"), std::string::npos);
-    EXPECT_EQ(SaveWarnings(), 0u) << "a scene with labels and no music warns once only";
+    EXPECT_EQ(SaveWarnings(), 1u) << "only the missing music is warned about";
 }
 
 TEST_F(SaveSystemTest, TheNextSceneReadsAnEqualRecordWithSortedLists) {
@@ -113,13 +115,14 @@ TEST_F(SaveSystemTest, TheNextSceneReadsAnEqualRecordWithSortedLists) {
 }
 
 TEST_F(SaveSystemTest, ARecordWithoutBikesIsDefaultedInPlace) {
-    save_test::WriteSave(FilePath(), R"({"chapterSel":0,"levelSel":1,"difficulty":2,"adsCount":3,)"
-                                     R"("lastRewAds":"1.1.2024","name":"Zed","suitSel":2,"bikeSel":1,)"
-                                     R"("score":55,"coins":999,"bestScore":77,"musicOn":false,)"
-                                     R"("musicVolume":0.2,"soundsOn":false,"soundsVolume":0.1,)"
-                                     R"("vibraOn":false,"gotBikes":[],"gotSuits":[2,0],)"
-                                     R"("chapters":[{"id":0,"name":"","avaliable":false,"pass":false,)"
-                                     R"("levels":[{"id":0,"avaliable":true,"pass":true,"maxScore":600}]}]})");
+    save_test::WriteSave(FilePath(),
+                         R"({"chapterSel":0,"levelSel":1,"difficulty":2,"adsCount":3,)"
+                         R"("lastRewAds":"1.1.2024","name":"Zed","suitSel":2,"bikeSel":1,)"
+                         R"("score":55,"coins":999,"bestScore":77,"musicOn":false,)"
+                         R"("musicVolume":0.2,"soundsOn":false,"soundsVolume":0.1,)"
+                         R"("vibraOn":false,"gotBikes":[],"gotSuits":[2,0],)"
+                         R"("chapters":[{"id":0,"name":"","avaliable":false,"pass":false,)"
+                         R"("levels":[{"id":0,"avaliable":true,"pass":true,"maxScore":600}]}]})");
     SaveSystem& s = StartScene();
     EXPECT_EQ(s.sv.coins, 0);
     EXPECT_EQ(coins->text(), "$0");
@@ -187,26 +190,98 @@ TEST_F(SaveSystemTest, SelectionsOutsideTheCatalogueOrTheOwnedListsAreBroughtInt
     };
     const Case cases[] = {
         {R"({"bikeSel":99,"gotBikes":[4,0],"gotSuits":[0],"difficulty":3,"coins":9})",
-         {0, 4}, {0}, 0, 0, 0, 0, 3, 9},
-        {R"({"bikeSel":-1,"gotBikes":[5],"gotSuits":[0],"difficulty":3})", {5}, {0}, 5, 0, 0, 0, 3, 0},
+         {0, 4},
+         {0},
+         0,
+         0,
+         0,
+         0,
+         3,
+         9},
+        {R"({"bikeSel":-1,"gotBikes":[5],"gotSuits":[0],"difficulty":3})",
+         {5},
+         {0},
+         5,
+         0,
+         0,
+         0,
+         3,
+         0},
         {R"({"bikeSel":3,"gotBikes":[3,17,-2,6],"gotSuits":[0],"difficulty":3})",
-         {3}, {0}, 3, 0, 0, 0, 3, 0},
+         {3},
+         {0},
+         3,
+         0,
+         0,
+         0,
+         3,
+         0},
         // Only unknown bikes: as a record without bikes (coins and difficulty reset too).
         {R"({"bikeSel":42,"gotBikes":[42],"gotSuits":[0],"coins":9,"difficulty":3})",
-         {3}, {0, 0}, 3, 0, 0, 0, 5, 0},
+         {3},
+         {0, 0},
+         3,
+         0,
+         0,
+         0,
+         5,
+         0},
         {R"({"suitSel":9,"gotSuits":[5,2],"gotBikes":[3],"bikeSel":3,"difficulty":3})",
-         {3}, {2, 5}, 3, 2, 0, 0, 3, 0},
+         {3},
+         {2, 5},
+         3,
+         2,
+         0,
+         0,
+         3,
+         0},
         // No suit left: the default suit is given back.
         {R"({"suitSel":1,"gotSuits":[6],"gotBikes":[3],"bikeSel":3,"difficulty":3})",
-         {3}, {0}, 3, 0, 0, 0, 3, 0},
+         {3},
+         {0},
+         3,
+         0,
+         0,
+         0,
+         3,
+         0},
         {R"({"chapterSel":7,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":3,)"
-         R"("chapters":[{"id":0},{"id":1}]})", {3}, {0}, 3, 0, 2, 0, 3, 0},
+         R"("chapters":[{"id":0},{"id":1}]})",
+         {3},
+         {0},
+         3,
+         0,
+         2,
+         0,
+         3,
+         0},
         {R"({"chapterSel":3,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":1})",
-         {3}, {0}, 3, 0, 0, 0, 1, 0},
+         {3},
+         {0},
+         3,
+         0,
+         0,
+         0,
+         1,
+         0},
         {R"({"chapterSel":-4,"levelSel":12,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":0})",
-         {3}, {0}, 3, 0, 0, 9, 1, 0},
+         {3},
+         {0},
+         3,
+         0,
+         0,
+         9,
+         1,
+         0},
         {R"({"levelSel":-3,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":9})",
-         {3}, {0}, 3, 0, 0, 0, 5, 0},
+         {3},
+         {0},
+         3,
+         0,
+         0,
+         0,
+         5,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -283,9 +358,10 @@ TEST_F(SaveSystemTest, SettingsSettersChangeTheRecordOnlyNotTheFile) {
         const char* kept;
     };
     const NameCase names[] = {
-        {"", "Player"}, {"A", "Player"}, {"Ab", "Player"}, {"Abc", "Abc"},
+        {"", "Player"},   {"A", "Player"},
+        {"Ab", "Player"}, {"Abc", "Abc"},
         {"Ян", "Abc"},  // two letters, four bytes
-        {"Яна", "Яна"}, {"Long Name Here", "Long Name Here"},
+        {"Яна", "Яна"},   {"Long Name Here", "Long Name Here"},
     };
     for (const auto& [given, kept] : names) {
         s.checkName(given);

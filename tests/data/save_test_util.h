@@ -19,10 +19,9 @@ inline constexpr const char* kFirstStart =
 
 // A fresh directory, removed with everything in it.
 class TempDir final {
-public:
+  public:
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "bp_save_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "bp_save_XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
         EXPECT_FALSE(path_.empty()) << "cannot make a temporary directory";
     }
@@ -36,7 +35,7 @@ public:
     const std::string& path() const { return path_; }
     std::string At(const std::string& name) const { return bp::JoinPath(path_, name); }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -12,7 +12,7 @@ using save_test::kFirstStart;
 
 // Runs balancepoint-save with the arguments (shell words), capturing stdout and stderr.
 class SaveToolTest : public ::testing::Test {
-protected:
+  protected:
     int Run(const std::string& args) {
         const std::string cmd = std::string("'") + BP_SAVE_TOOL + "' " + args + " >'" +
                                 dir.At("out") + "' 2>'" + dir.At("err") + "'";

@@ -88,8 +88,13 @@ TEST(CipherTripleDes, DecryptFailures) {
 // RFC 4648 test vectors.
 TEST(CipherBase64, EncodeAndDecodeKnownVectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, coded] : cases) {
         EXPECT_EQ(bp::Base64Encode(plain), coded);
@@ -109,16 +114,16 @@ TEST(CipherBase64, EncodeAndDecodeKnownVectors) {
 
 TEST(CipherBase64, StrictDecodeRejects) {
     const char* bad[] = {
-        "Zg",         // length not a multiple of 4
-        "Zg=",        // same
-        "Zm9v\n",     // a line break
-        "Zm9v ",      // a blank
-        " Zm9",       // a blank in front
-        "Zm9*",       // a character outside the alphabet
-        "Zm-_",       // the URL-safe alphabet
-        "Z===",       // too much padding
-        "Zg==Zm9v",   // padding in the middle
-        "Z=g=",       // padding then data
+        "Zg",          // length not a multiple of 4
+        "Zg=",         // same
+        "Zm9v\n",      // a line break
+        "Zm9v ",       // a blank
+        " Zm9",        // a blank in front
+        "Zm9*",        // a character outside the alphabet
+        "Zm-_",        // the URL-safe alphabet
+        "Z===",        // too much padding
+        "Zg==Zm9v",    // padding in the middle
+        "Z=g=",        // padding then data
         "\xc3\xa9m9",  // not ASCII
     };
     for (const char* text : bad) {

@@ -100,9 +100,9 @@ TEST_F(EngineTest, HooksRunInFrameOrder) {
     };
     GameObject& o = Make("o");
     auto& t = o.AddComponent<Ticker>(&j);
-    e.Invoke(t, "Tick", 0);
     e.RegisterScene(3, "Next", [&](Engine&) { j.lines.push_back("load"); });
     Frame();  // starts
+    e.Invoke(t, "Tick", 0);
     j.lines.clear();
     e.Destroy(o);
     e.LoadScene(3);

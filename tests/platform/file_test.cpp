@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/device.h"
 #include "platform/log.h"
@@ -15,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "bp_file_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -33,7 +32,8 @@ protected:
         return text;
     }
     size_t EntryCount() const {
-        return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
     }
     std::string dir;
 };
@@ -91,9 +91,11 @@ TEST_F(FileTest, FailedWritesReportAndKeepTheOldFile) {
     EXPECT_FALSE(bp::WriteFileAtomic(old, "new", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read(old), "old");
+}
 
-    // The directory is read-only: the same.
+TEST_F(FileTest, AWriteIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    std::string error;
     const std::string path = At("ro/Save.json");
     fs::create_directory(At("ro"));
     ASSERT_TRUE(bp::WriteFileAtomic(path, "old", &error)) << error;

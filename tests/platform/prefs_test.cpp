@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class PrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "bp_prefs_XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

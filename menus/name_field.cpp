@@ -1,0 +1,11 @@
+#include "menus/name_field.h"
+
+#include "data/save_system.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+
+void NameField::Start() {
+    SV = nullptr;
+    if (bp::GameObject* o = engine().FindWithTag("SaveSystem")) SV = o->GetComponent<SaveSystem>();
+    if (!SV) engine().log().Warn("settings", "no SaveSystem in the scene for the name field");
+}

@@ -1,0 +1,446 @@
+#include "platform/audio_device.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "platform/log.h"
+
+namespace bp {
+namespace {
+
+// ---------------------------------------------------------------- WAV files
+
+constexpr std::streamoff kMaxWavBytes = 64 << 20;  // far above any game sound; stops a bad
+                                                   // path from swallowing memory
+
+uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+bool Is(const unsigned char* p, const char (&id)[5]) { return std::equal(id, id + 4, p); }
+
+bool ReadBytes(const std::string& path, std::vector<unsigned char>* out, std::string* why) {
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f) {
+        *why = "cannot open the file";
+        return false;
+    }
+    const std::streamoff size = f.tellg();
+    if (size < 0) {
+        *why = "cannot read the file";
+        return false;
+    }
+    if (size > kMaxWavBytes) {
+        *why = "the file is larger than 64 MB";
+        return false;
+    }
+    out->resize(static_cast<size_t>(size));
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(out->data()), size)) {
+        *why = "read error";
+        return false;
+    }
+    return true;
+}
+
+struct WavFormat {
+    unsigned tag = 0, channels = 0, rate = 0, blockAlign = 0, bits = 0;
+};
+
+constexpr unsigned kPcm = 1;
+constexpr unsigned kExtensible = 0xFFFE;
+
+// Walks the RIFF chunks to "fmt " and "data" (in either order, skipping any other chunk and
+// the pad byte after an odd-sized one). Every size is checked against the bytes present.
+AudioClipRef ParseWav(const std::vector<unsigned char>& b, std::string name, std::string* why) {
+    auto fail = [why](std::string message) {
+        *why = std::move(message);
+        return AudioClipRef();
+    };
+    const size_t size = b.size();
+    if (size < 12 || !Is(&b[0], "RIFF") || !Is(&b[8], "WAVE"))
+        return fail("not a RIFF WAVE file");
+    WavFormat fmt;
+    bool haveFmt = false;
+    size_t dataAt = 0, dataSize = 0;
+    bool haveData = false;
+    for (size_t pos = 12; pos + 8 <= size && !(haveFmt && haveData);) {
+        const unsigned char* id = &b[pos];
+        const size_t chunk = U32(&b[pos + 4]);
+        const size_t body = pos + 8;
+        if (chunk > size - body) return fail("truncated chunk");
+        if (Is(id, "fmt ")) {
+            if (chunk < 16) return fail("short fmt chunk");
+            const unsigned char* f = &b[body];
+            fmt = {U16(f), U16(f + 2), U32(f + 4), U16(f + 12), U16(f + 14)};
+            if (fmt.tag == kExtensible) {
+                // The sub-format GUID starts with the plain format tag.
+                if (chunk < 40) return fail("short extensible fmt chunk");
+                fmt.tag = U16(f + 24);
+            }
+            haveFmt = true;
+        } else if (Is(id, "data")) {
+            dataAt = body;
+            dataSize = chunk;
+            haveData = true;
+        }
+        pos = body + chunk + (chunk & 1);
+    }
+    if (!haveFmt) return fail("no fmt chunk");
+    if (!haveData) return fail("no data chunk");
+    if (fmt.tag != kPcm) return fail("not PCM (format " + std::to_string(fmt.tag) + ")");
+    if (fmt.channels < 1 || fmt.channels > 2)
+        return fail(std::to_string(fmt.channels) + " channels (1 or 2 expected)");
+    if (fmt.bits != 8 && fmt.bits != 16)
+        return fail(std::to_string(fmt.bits) + "-bit samples (8 or 16 expected)");
+    if (fmt.rate < 1000 || fmt.rate > 384000)
+        return fail("sample rate " + std::to_string(fmt.rate));
+    if (fmt.blockAlign != fmt.channels * fmt.bits / 8) return fail("bad block align");
+    const size_t frames = dataSize / fmt.blockAlign;  // a trailing partial frame is dropped
+    if (frames == 0) return fail("no samples");
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = static_cast<int>(fmt.rate);
+    clip->channels = static_cast<int>(fmt.channels);
+    clip->samples.resize(frames * fmt.channels);
+    const unsigned char* d = &b[dataAt];
+    if (fmt.bits == 16) {
+        for (size_t i = 0; i < clip->samples.size(); ++i)
+            clip->samples[i] = static_cast<int16_t>(U16(d + 2 * i));
+    } else {
+        for (size_t i = 0; i < clip->samples.size(); ++i)  // 8-bit WAV is unsigned
+            clip->samples[i] = static_cast<int16_t>((static_cast<int>(d[i]) - 128) * 256);
+    }
+    return clip;
+}
+
+// ---------------------------------------------------------------- voices
+
+constexpr float kMinPitch = 1.0f / 64;  // OpenAL wants a pitch above 0
+constexpr float kMaxPitch = 8.0f;
+
+float ClampVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN -> 0
+float ClampPitch(float p) { return p > kMinPitch ? std::min(p, kMaxPitch) : kMinPitch; }
+
+struct Shot {
+    ALuint source = 0;
+    float scale = 1;
+};
+
+struct Voice {
+    float volume = 1;
+    float pitch = 1;
+    bool mute = false;
+    AudioClipRef clip;
+    bool loop = false;
+    bool playing = false;  // main sound started and not stopped
+    ALuint main = 0;       // OpenAL only
+    std::vector<Shot> shots;
+    float Gain() const { return mute ? 0.0f : volume; }
+};
+
+// The state every device keeps, with hooks through which a backend makes it heard.
+class VoiceDevice : public AudioDevice {
+public:
+    VoiceDevice() { played_.reserve(256); }
+
+    int CreateVoice() override {
+        const int id = nextVoice_++;
+        voices_[id].shots.reserve(8);
+        return id;
+    }
+    void DestroyVoice(int id) override {
+        const auto it = voices_.find(id);
+        if (it == voices_.end()) return;
+        Release(it->second);
+        voices_.erase(it);
+    }
+    void SetVolume(int id, float volume) override {
+        if (Voice* v = Find(id)) {
+            v->volume = ClampVolume(volume);
+            Apply(*v);
+        }
+    }
+    void SetPitch(int id, float pitch) override {
+        if (Voice* v = Find(id)) {
+            v->pitch = ClampPitch(pitch);
+            Apply(*v);
+        }
+    }
+    void SetMute(int id, bool mute) override {
+        if (Voice* v = Find(id)) {
+            v->mute = mute;
+            Apply(*v);
+        }
+    }
+    void Play(int id, const AudioClipRef& clip, bool loop) override {
+        Voice* v = Find(id);
+        if (!v || !clip) return;
+        v->clip = clip;
+        v->loop = loop;
+        v->playing = true;
+        StartMain(*v);
+        Record({clip->name, id, false, loop, v->Gain(), v->pitch});
+    }
+    void Stop(int id) override {
+        if (Voice* v = Find(id)) {
+            v->playing = false;
+            StopMain(*v);
+        }
+    }
+    bool IsPlaying(int id) const override {
+        const auto it = voices_.find(id);
+        return it != voices_.end() && MainPlaying(it->second);
+    }
+    void PlayOneShot(int id, const AudioClipRef& clip, float volumeScale) override {
+        Voice* v = Find(id);
+        if (!v || !clip) return;
+        const float scale = volumeScale > 0 ? volumeScale : 0.0f;
+        StartShot(*v, clip, scale);
+        Record({clip->name, id, true, false, v->Gain() * scale, v->pitch});
+    }
+    void Update() override {}
+
+protected:
+    virtual void StartMain(Voice&) {}
+    virtual void StopMain(Voice&) {}
+    virtual bool MainPlaying(const Voice& v) const { return v.playing; }
+    virtual void StartShot(Voice&, const AudioClipRef&, float) {}
+    virtual void Apply(Voice&) {}    // volume, mute or pitch changed
+    virtual void Release(Voice&) {}  // the voice goes away
+
+    Voice* Find(int id) {
+        const auto it = voices_.find(id);
+        return it == voices_.end() ? nullptr : &it->second;
+    }
+    std::unordered_map<int, Voice> voices_;
+
+private:
+    int nextVoice_ = 1;
+};
+
+// Plays nothing; the state and the records are all there is.
+class NullAudioDevice final : public VoiceDevice {
+public:
+    bool IsNull() const override { return true; }
+};
+
+// OpenAL Soft: one context, a pool of sources (a voice's main source plus one per one-shot
+// still sounding), one buffer per clip. Sources are listener-relative at the origin with no
+// roll-off: the game's sound is flat 2D.
+class OpenAlAudioDevice final : public VoiceDevice {
+public:
+    static std::unique_ptr<AudioDevice> Open(Log& log) {
+        ALCdevice* dev = alcOpenDevice(nullptr);
+        if (!dev) return nullptr;
+        ALCcontext* ctx = alcCreateContext(dev, nullptr);
+        if (!ctx || !alcMakeContextCurrent(ctx)) {
+            if (ctx) alcDestroyContext(ctx);
+            alcCloseDevice(dev);
+            return nullptr;
+        }
+        const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
+        log.Write(std::string("audio: sound through '") + (name ? name : "?") + "'");
+        return std::unique_ptr<AudioDevice>(new OpenAlAudioDevice(dev, ctx, log));
+    }
+
+    ~OpenAlAudioDevice() override {
+        Bind();
+        for (ALuint s : all_) {
+            alSourceStop(s);
+            alSourcei(s, AL_BUFFER, 0);
+        }
+        if (!all_.empty()) alDeleteSources(static_cast<ALsizei>(all_.size()), all_.data());
+        for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.second);
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
+        alcDestroyContext(context_);
+        alcCloseDevice(device_);
+    }
+
+    bool IsNull() const override { return false; }
+
+    // One-shots that have finished give their sources back to the pool.
+    void Update() override {
+        Bind();
+        for (auto& [id, v] : voices_)
+            std::erase_if(v.shots, [this](const Shot& s) {
+                if (State(s.source) == AL_PLAYING) return false;
+                Recycle(s.source);
+                return true;
+            });
+    }
+
+private:
+    static constexpr size_t kMaxSources = 64;
+
+    OpenAlAudioDevice(ALCdevice* dev, ALCcontext* ctx, Log& log)
+        : log_(log), device_(dev), context_(ctx) {
+        free_.reserve(kMaxSources);
+        all_.reserve(kMaxSources);
+    }
+
+    // Several engines (tests) may each hold a device; AL calls go to the current context.
+    void Bind() const {
+        if (alcGetCurrentContext() != context_) alcMakeContextCurrent(context_);
+    }
+    static ALint State(ALuint s) {
+        ALint state = AL_STOPPED;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        return state;
+    }
+
+    ALuint Acquire() {
+        if (free_.empty() && all_.size() < kMaxSources) {
+            alGetError();
+            ALuint s = 0;
+            alGenSources(1, &s);
+            if (alGetError() != AL_NO_ERROR) return Exhausted();
+            alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(s, AL_POSITION, 0, 0, 0);
+            alSourcef(s, AL_ROLLOFF_FACTOR, 0);
+            all_.push_back(s);
+            free_.push_back(s);
+        }
+        if (free_.empty()) return Exhausted();
+        const ALuint s = free_.back();
+        free_.pop_back();
+        return s;
+    }
+    ALuint Exhausted() {
+        if (!warnedExhausted_) log_.Warn("audio", "out of sound sources; some sounds are dropped");
+        warnedExhausted_ = true;
+        return 0;
+    }
+    void Recycle(ALuint s) {
+        alSourceStop(s);
+        alSourcei(s, AL_BUFFER, 0);
+        free_.push_back(s);
+    }
+
+    ALuint BufferFor(const AudioClipRef& clip) {
+        if (const auto it = buffers_.find(clip.get()); it != buffers_.end())
+            return it->second.second;
+        alGetError();
+        ALuint buf = 0;
+        alGenBuffers(1, &buf);
+        const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buf, format, clip->samples.data(),
+                     static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &buf);
+            log_.Warn("audio", "cannot upload the sound '" + clip->name + "'");
+            return 0;
+        }
+        buffers_.emplace(clip.get(), std::make_pair(clip, buf));  // keeps the clip alive
+        return buf;
+    }
+
+    void Configure(ALuint s, float gain, float pitch, bool loop) {
+        alSourcef(s, AL_GAIN, gain);
+        alSourcef(s, AL_PITCH, pitch);
+        alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    }
+
+    void StartMain(Voice& v) override {
+        Bind();
+        if (!v.main) v.main = Acquire();
+        const ALuint buf = v.main ? BufferFor(v.clip) : 0;
+        if (!buf) return;
+        alSourceStop(v.main);
+        alSourcei(v.main, AL_BUFFER, static_cast<ALint>(buf));
+        Configure(v.main, v.Gain(), v.pitch, v.loop);
+        alSourcePlay(v.main);
+    }
+    void StopMain(Voice& v) override {
+        Bind();
+        if (v.main) alSourceStop(v.main);
+    }
+    bool MainPlaying(const Voice& v) const override {
+        Bind();
+        return v.main && State(v.main) == AL_PLAYING;
+    }
+    void StartShot(Voice& v, const AudioClipRef& clip, float scale) override {
+        Bind();
+        if (free_.empty()) Update();
+        const ALuint buf = BufferFor(clip);
+        const ALuint s = buf ? Acquire() : 0;
+        if (!s) return;
+        alSourcei(s, AL_BUFFER, static_cast<ALint>(buf));
+        Configure(s, v.Gain() * scale, v.pitch, false);
+        alSourcePlay(s);
+        v.shots.push_back({s, scale});
+    }
+    void Apply(Voice& v) override {
+        Bind();
+        if (v.main) {
+            alSourcef(v.main, AL_GAIN, v.Gain());
+            alSourcef(v.main, AL_PITCH, v.pitch);
+        }
+        for (const Shot& s : v.shots) {
+            alSourcef(s.source, AL_GAIN, v.Gain() * s.scale);
+            alSourcef(s.source, AL_PITCH, v.pitch);
+        }
+    }
+    void Release(Voice& v) override {
+        Bind();
+        if (v.main) Recycle(v.main);
+        for (const Shot& s : v.shots) Recycle(s.source);
+        v.main = 0;
+        v.shots.clear();
+    }
+
+    Log& log_;  // the engine's, which outlives its device
+    ALCdevice* device_;
+    ALCcontext* context_;
+    std::vector<ALuint> all_;
+    std::vector<ALuint> free_;
+    std::unordered_map<const AudioClip*, std::pair<AudioClipRef, ALuint>> buffers_;
+    bool warnedExhausted_ = false;
+};
+
+}  // namespace
+
+AudioClipRef LoadWav(const std::string& path, Log& log) {
+    std::vector<unsigned char> bytes;
+    std::string why;
+    AudioClipRef clip;
+    if (ReadBytes(path, &bytes, &why))
+        clip = ParseWav(bytes, std::filesystem::path(path).stem().string(), &why);
+    if (!clip) log.Warn("audio", "cannot load '" + path + "': " + why);
+    return clip;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::Create(bool null, Log& log) {
+    if (!null) {
+        if (auto dev = OpenAlAudioDevice::Open(log)) return dev;
+        log.Warn("audio", "no sound device, sound is off");
+    }
+    return std::make_unique<NullAudioDevice>();
+}
+
+size_t AudioDevice::CountPlayed(const std::string& clipName) const {
+    return static_cast<size_t>(std::count_if(played_.begin(), played_.end(),
+                                              [&](const PlayRecord& r) { return r.clip == clipName; }));
+}
+
+AudioClipRef AudioDevice::LoadClip(const std::string& path, Log& log) {
+    if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
+    AudioClipRef clip = LoadWav(path, log);
+    clips_.emplace(path, clip);
+    return clip;
+}
+
+void AudioDevice::Record(PlayRecord r) {
+    if (played_.size() >= kMaxRecords)
+        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kMaxRecords / 2));
+    played_.push_back(std::move(r));
+}
+
+}  // namespace bp

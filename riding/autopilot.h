@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/component.h"
+#include "riding/pad_finger.h"
+
+namespace bp {
+class Engine;
+class Rigidbody2D;
+}  // namespace bp
+class FWPref;
+
+// Rides the bike through the two pads alone (pointer events, as a player's fingers would):
+// holds a wheelie or a stoppie by feedback on the bike's upAngle and the body's turning rate.
+// Step() once per frame; the fingers move at the start of the next frame.
+class Autopilot final {
+public:
+    enum class Mode {
+        Wheelie,  // lift the front and hold it at wheelieAngle
+        Stoppie,  // gather speed with the front down, then hold the rear up at stoppieAngle
+        Show,     // wheelie, land, gather speed, stoppie, again and again
+    };
+    Mode mode = Mode::Wheelie;
+    float wheelieAngle = 60;   // degrees nose up
+    float angleGain = 1.0f;    // throttle per degree short of the target
+    float rateGain = 0.3f;     // throttle taken off per degree per second of nose-up turning
+    float stoppieAngle = 20;   // degrees nose down
+    float stoppieFrom = 0.6f;  // share of the top speed at which a stoppie starts
+    float wheelieSeconds = 8;  // Show: how long each wheelie lasts
+
+    // Reads the bike (tag "FW") and moves the fingers. Does nothing without a bike or pads.
+    void Step(bp::Engine& e);
+    float throttle() const { return throttle_; }  // what it holds on the throttle pad
+    float drag() const { return drag_; }          // on the brake pad (< 0: not pressed)
+
+private:
+    enum class Phase { Wheelie, Land, Gather, Stoppie };
+    float WheelieThrottle(float noseUp, float rate) const;
+    float StoppieDrag(float noseDown, float rate) const;
+    void NextPhase(Phase p, double now);
+
+    PadFinger gasFinger_{pad_pointer::kAutopilotGas};
+    PadFinger brakeFinger_{pad_pointer::kAutopilotBrake};
+    Phase phase_ = Phase::Wheelie;
+    double phaseStart_ = 0;
+    bool begun_ = false;
+    float throttle_ = 0;
+    float drag_ = -1;
+};
+
+// The autopilot as a scene component (the ride scene adds it for --autopilot).
+class AutopilotRider final : public bp::Component {
+public:
+    Autopilot pilot;
+    void Update() override { pilot.Step(engine()); }
+};
+
+// Adds an object "Autopilot" with an AutopilotRider in the given mode to the current scene.
+AutopilotRider& EnableAutopilot(bp::Engine& e, Autopilot::Mode mode = Autopilot::Mode::Show);

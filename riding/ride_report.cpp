@@ -1,0 +1,20 @@
+#include "riding/ride_report.h"
+
+#include "platform/engine.h"
+#include "riding/fw_pref.h"
+#include "riding/lookup.h"
+#include "riding/moto_body.h"
+#include "riding/rw.h"
+
+void AddRideReport(bp::Engine& e, nlohmann::ordered_json& report) {
+    const FWPref* fw = riding::FindTagged<FWPref>(e, "FW");
+    if (!fw) return;
+    const MotoBody* body = fw->motoBody ? fw->motoBody->GetComponent<MotoBody>() : nullptr;
+    nlohmann::ordered_json bike;
+    bike["speed"] = fw->speed;
+    bike["upAngle"] = fw->upAngle;
+    bike["onGround"] = fw->onGround;
+    bike["rwGround"] = fw->RW && fw->RW->rwGround;
+    bike["crashed"] = body && body->crashed();
+    report["bike"] = std::move(bike);
+}

@@ -1,0 +1,14 @@
+#include "riding/speedo.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "riding/fw_pref.h"
+#include "riding/lookup.h"
+
+void Speedo::Start() { wheel = riding::FindTagged<FWPref>(engine(), "FW"); }
+
+void Speedo::Update() {
+    if (wheel && txt) txt->SetText(std::to_string(bp::RoundToInt(wheel->speed)));
+}

@@ -1,0 +1,29 @@
+#include "run/info_text.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "platform/ui.h"
+#include "riding/fw_pref.h"
+#include "run/game_statistic.h"
+
+void InfoText::Start() {
+    bp::GameObject* o = engine().FindWithTag("FW");
+    wheel = o ? o->GetComponent<FWPref>() : nullptr;
+    o = engine().FindWithTag("GameStatistic");
+    gs = o ? o->GetComponent<GameStatistic>() : nullptr;
+    if (text) text->SetText("Газ: \r\nТормоз: \r\nУгол:\r\nСила Удара:");
+}
+
+void InfoText::Update() {
+    if (!text) return;
+    const int speed = bp::RoundToInt(wheel ? wheel->speed : 0.0f);
+    const int score = bp::RoundToInt(gs ? gs->score : 0.0f);
+    if (shown_ && speed == shownSpeed_ && score == shownScore_) return;
+    shown_ = true;
+    shownSpeed_ = speed;
+    shownScore_ = score;
+    text->SetText("SPEED: " + std::to_string(speed) + "\r\nSCORE:" + std::to_string(score));
+}

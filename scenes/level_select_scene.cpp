@@ -1,0 +1,111 @@
+// The level screen (build index 5, "LevelSelect", the name the interstitial placement looks
+// for): the chapter's picture, the shown level's star badge, its four lines of data with a
+// caption beside each, arrows over the unlocked levels, PLAY, and back to the chapters.
+
+#include <string>
+
+#include "localization/localized_text.h"
+#include "menus/back_buttont.h"
+#include "menus/level_decorator.h"
+#include "menus/level_select.h"
+#include "menus/menu_scene_manager.h"
+#include "platform/engine.h"
+#include "scenes/run_templates.h"
+#include "scenes/scene_services.h"
+#include "scenes/scenes.h"
+#include "scenes/ui_builder.h"
+#include "services/mob_ads_simple.h"
+
+namespace bp {
+
+namespace {
+
+using namespace build;
+
+constexpr int kChapterScene = 3;
+const Color kInk = Color::Rgb(0x1B2440);
+const Color kCaption = Color::Rgb(0xAEB9E6);
+
+// The level data: four lines of this size, top-aligned, and their height at the reference size
+// (DejaVu Sans Bold's line spacing is about 1.16 of its size).
+constexpr float kDataSize = 50;
+constexpr float kLine = kDataSize * 1.165f;
+constexpr float kDataTop = 118;  // inside the panel, from its centre
+
+// A label filled from a localization key.
+LocalizedText& Label(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a,
+                     Vec2 pos, Vec2 box, TextAlign align = TextAlign::Center) {
+    return MakeText(e, parent, name, "", size, a, pos, box, align).gameObject().AddComponent<LocalizedText>();
+}
+Text& TextOf(LocalizedText& l) { return *l.gameObject().GetComponent<Text>(); }
+
+LocalizedText& Localize(Button& b) {
+    GameObject* label = b.gameObject().FindChild(b.gameObject().name() + "Label");
+    return label->AddComponent<LocalizedText>();
+}
+
+}  // namespace
+
+void BuildLevelSelectScene(Engine& e) {
+    MakeCamera(e, 20, kInk);
+    GameObject& canvas = MakeCanvas(e);
+    MakeBackdrop(e, canvas, "ui/bg_dark.svg");
+    AddSceneServices(e, nullptr, nullptr);
+
+    GameObject& managerObj = e.CreateObject("MenuSceneManager");
+    auto& menu = managerObj.AddComponent<MenuSceneManager>();
+    managerObj.AddComponent<BackButtont>().scene = kChapterScene;
+    menu.ads = &e.CreateObject("MobAdsSimple").AddComponent<MobAdsSimple>();
+
+    LocalizedText& titleKey = Label(e, canvas, "Title", 76, kTop, {0, -20}, {1300, 110});
+    titleKey.key = "SELECT LEVEL";
+    Text& title = TextOf(titleKey);
+    title.outline = 5;
+    title.outlineColor = kInk;
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
+                   [&menu] { menu.LoadScene(kChapterScene); });
+
+    // The chapter's picture above the badge (world sprites over the UI: the decoration at
+    // (0, 11), 18 units wide; the badge at (0, 3), 10 units wide).
+    GameObject& deco = e.CreateObject("LevelDecorator");
+    deco.SetLocalPosition({0, 11, 0});
+    deco.AddComponent<LevelDecorator>().levels = run_templates::ChapterDecorations();
+
+    GameObject& selObj = e.CreateObject("LevelSelect");
+    auto& sel = selObj.AddComponent<LevelSelect>();
+    sel.key = "SELECT LEVEL";
+    sel.stars = run_templates::StarBadges();
+    sel.msm = &menu;
+
+    // The data panel: captions right-aligned on the left, values left-aligned on the right,
+    // line for line.
+    GameObject& panel = MakeImage(e, canvas, "LevelPanel", "ui/panel_wide.svg", kCenter, {0, -205}, {1000, 330});
+    panel.GetComponent<Image>()->raycastTarget = false;
+    Text& data = MakeText(e, panel, "LevelText", "", kDataSize, kCenter, {270, kDataTop - 2 * kLine},
+                          {500, 4 * kLine + 10}, TextAlign::Left);
+    data.valign = TextVAlign::Top;
+    data.outline = 3;
+    data.outlineColor = kInk;
+    sel.text = &data;
+    auto caption = [&](int line) -> LocalizedText& {
+        const float y = kDataTop - (static_cast<float>(line) + 0.5f) * kLine;
+        LocalizedText& c = Label(e, panel, "Caption" + std::to_string(line), kDataSize * 0.72f, kCenter,
+                                 {-200, y}, {400, kLine}, TextAlign::Right);
+        TextOf(c).color = kCaption;
+        return c;
+    };
+    caption(0).key = "CHAPTER";
+    caption(1).key = "LEVEL";
+    caption(2).key = "GOAL";
+    caption(3).key = "DISTANCE";
+
+    sel.prevLvl = &MakeIconButton(e, canvas, "PrevLevel", "prev", kCenter, {-640, -205}, 160,
+                                  [&sel] { sel.PrevLvl(); });
+    sel.nextLvl = &MakeIconButton(e, canvas, "NextLevel", "next", kCenter, {640, -205}, 160,
+                                  [&sel] { sel.NextLvl(); });
+    Button& play = MakeButton(e, canvas, "PlayButton", "", kBottom, {0, 34}, {560, 130}, [&sel] { sel.Play(); });
+    Localize(play).key = "PLAY";
+    sel.play = &play;
+}
+
+}  // namespace bp

@@ -1,0 +1,125 @@
+#include "menus/settings_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "menus/diff.h"
+#include "menus/menu_test_util.h"
+#include "scenes/scenes.h"
+
+namespace {
+
+// The game's settings screen (1) with the main menu (0) to go back to.
+class SettingsTest : public menu_test::EngineFixture {
+protected:
+    SettingsTest() {
+        e.RegisterScene(0, "MainMenu", bp::BuildMainMenuScene);
+        e.RegisterScene(1, "Settings", bp::BuildSettingsScene);
+    }
+    template <class T>
+    T& Get(const char* name) {
+        bp::GameObject* o = e.Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        T* c = o ? o->GetComponent<T>() : nullptr;
+        EXPECT_NE(c, nullptr) << name;
+        return *c;
+    }
+    void Type(const std::string& s) {
+        e.input().PushText(s);
+        Frames(1);
+    }
+};
+
+TEST_F(SettingsTest, AFirstStartShowsEverythingOnBothVolumesAt7AndTheDefaultName) {
+    Enter(1);
+    EXPECT_TRUE(Get<bp::Toggle>("SoundToggle").isOn());
+    EXPECT_TRUE(Get<bp::Toggle>("MusicToggle").isOn());
+    EXPECT_TRUE(Get<bp::Toggle>("VibraToggle").isOn());
+    EXPECT_EQ(Get<bp::Slider>("MusicSlider").value(), 7);
+    EXPECT_EQ(Get<bp::Slider>("SoundSlider").value(), 7);
+    EXPECT_EQ(Get<bp::Text>("NamePlaceholder").text(), "Player");
+    EXPECT_EQ(Get<bp::Text>("DiffValue").text(), "5");
+    EXPECT_FLOAT_EQ(Save()->sv.musicVolume, 0.7f);
+}
+
+TEST_F(SettingsTest, TheControlsShowTheRecordAndFillingThemKeepsIt) {
+    WriteRecord(Record([](::Save& s) {
+        s.soundsOn = false;
+        s.vibraOn = false;
+        s.musicVolume = 0.3f;
+        s.soundsVolume = 0;
+        s.name = "Rider";
+    }));
+    Enter(1);
+    EXPECT_FALSE(Get<bp::Toggle>("SoundToggle").isOn());
+    EXPECT_TRUE(Get<bp::Toggle>("MusicToggle").isOn());
+    EXPECT_FALSE(Get<bp::Toggle>("VibraToggle").isOn());
+    EXPECT_EQ(Get<bp::Slider>("MusicSlider").value(), 3);
+    EXPECT_EQ(Get<bp::Slider>("SoundSlider").value(), 0);
+    EXPECT_EQ(Get<bp::Text>("NamePlaceholder").text(), "Rider");
+    const ::Save& s = Save()->sv;
+    EXPECT_FALSE(s.soundsOn);
+    EXPECT_FALSE(s.vibraOn);
+    EXPECT_FLOAT_EQ(s.musicVolume, 0.3f) << "the setter ran with the value just read";
+    EXPECT_EQ(s.soundsVolume, 0);
+    EXPECT_TRUE(e.log().Contains("sv new volume 0.3"));
+}
+
+TEST_F(SettingsTest, ControlsChangeTheRecordInMemoryAndBackSavesIt) {
+    Enter(1);
+    bp::Slider& music = Get<bp::Slider>("MusicSlider");
+    Click(*e.Find("MusicSliderTick3"));
+    EXPECT_EQ(music.value(), 3);
+    EXPECT_FLOAT_EQ(Save()->sv.musicVolume, 0.3f);
+    Click(*e.Find("VibraToggle"));
+    EXPECT_FALSE(Save()->sv.vibraOn);
+
+    Click(*e.Find("NameField"));
+    Type("Bo");
+    PressKey(bp::Key::Return);
+    Frames(1);
+    EXPECT_EQ(Save()->sv.name, "Player") << "two letters are not a name";
+    Click(*e.Find("NameField"));
+    PressKey(bp::Key::Backspace);
+    Frames(1);
+    PressKey(bp::Key::Backspace);
+    Frames(1);
+    Type("Bob");
+    PressKey(bp::Key::Return);
+    Frames(1);
+    EXPECT_EQ(Save()->sv.name, "Bob");
+    EXPECT_FALSE(OnDisk()) << "the setters change the record in memory only";
+
+    Click(*e.Find("BackButton"));
+    Frames(1);
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    const ::Save s = Disk();
+    EXPECT_FLOAT_EQ(s.musicVolume, 0.3f);
+    EXPECT_FALSE(s.vibraOn);
+    EXPECT_EQ(s.name, "Bob");
+}
+
+TEST_F(SettingsTest, DifficultyStepsStayBetween1And5AndSaveAtOnce) {
+    struct Case {
+        int from;
+        bool plus;
+        int to;
+    };
+    for (const Case c : {Case{5, true, 5}, Case{4, true, 5}, Case{1, false, 1}, Case{2, false, 1},
+                         Case{3, true, 4}, Case{3, false, 2}}) {
+        SCOPED_TRACE(std::to_string(c.from) + (c.plus ? " plus" : " minus"));
+        WriteRecord(Record([&](::Save& s) { s.difficulty = c.from; }));
+        Enter(1);
+        EXPECT_EQ(Get<bp::Text>("DiffValue").text(), std::to_string(c.from));
+        Save()->sv.coins = 9;  // shows that the whole record was written
+        Click(*e.Find(c.plus ? "DiffPlus" : "DiffMinus"));
+        EXPECT_EQ(Save()->sv.difficulty, c.to);
+        EXPECT_EQ(Get<bp::Text>("DiffValue").text(), std::to_string(c.to));
+        const ::Save s = Disk();
+        EXPECT_EQ(s.difficulty, c.to);
+        EXPECT_EQ(s.coins, 9) << "saved even when the step changed nothing";
+    }
+}
+
+}  // namespace
