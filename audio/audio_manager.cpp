@@ -57,8 +57,8 @@ void AudioManager::PlaySound(const std::string& clip) {
         const char* name;
         const bp::AudioClipRef& sound;
     } table[] = {
-        {"Crash1", CrashSound1},       {"Landing", LandingSonud}, {"HitLanding", HitLandingSonud},
-        {"Money", MoneySound},         {"Star", StarSound},       {"FinishWin", FinishWinSound},
+        {"Crash1", CrashSound1},         {"Landing", LandingSonud}, {"HitLanding", HitLandingSonud},
+        {"Money", MoneySound},           {"Star", StarSound},       {"FinishWin", FinishWinSound},
         {"FinishFail", FinishFailSound},
     };
     for (const auto& entry : table) {

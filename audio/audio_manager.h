@@ -14,7 +14,7 @@ class SaveSystem;
 // player has sounds on. Every scene that plays effects holds one; its start fills the
 // class-wide fields, which every component reaches through PlaySound without an instance.
 class AudioManager final : public bp::Component {
-public:
+  public:
     static bp::AudioClipRef CrashSound1;
     static bp::AudioClipRef LandingSonud;
     static bp::AudioClipRef HitLandingSonud;

@@ -11,7 +11,7 @@ class SaveSystem;
 // scene loads and makes sure a single music object survives when a scene brings another.
 // The music switch (SaveSystem::checkMusic) mutes its output; the volume follows the record.
 class Music final : public bp::Component {
-public:
+  public:
     std::vector<bp::GameObject*> music;  // the music objects found at start
     SaveSystem* SV = nullptr;
 

@@ -1,7 +1,6 @@
 // Engine figures: cold start to the first frame, a scene load after the first, an empty frame.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
 
 #include <filesystem>
 
@@ -26,35 +25,34 @@ bp::EngineConfig Config() {
     return c;
 }
 
-// Engine, software renderer, scene 0 built and drawn once: what a player waits for.
-void BM_ColdStartToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        bp::Engine e(Config());
+// An engine drawing the main menu with the software renderer at 1280x720.
+struct MenuRig {
+    bp::Engine e{Config()};
+    std::unique_ptr<bp::Renderer> r;
+    MenuRig() {
         e.log().SetEcho(false);
-        auto r = bp::Renderer::CreateHeadless(1280, 720, e.log());
+        r = bp::Renderer::CreateHeadless(1280, 720, e.log());
         e.SetRenderer(r.get());
         bp::RegisterScenes(e);
         e.LoadSceneImmediate(0);
         e.Frame(1.0f / 60);
-        e.SetRenderer(nullptr);
     }
+    ~MenuRig() { e.SetRenderer(nullptr); }
+};
+
+// Engine, software renderer, scene 0 built and drawn once: what a player waits for.
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) MenuRig rig;
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Loading the main menu again once its pictures are cached, plus its first frame.
 void BM_SceneLoadAfterTheFirst(benchmark::State& state) {
-    bp::Engine e(Config());
-    e.log().SetEcho(false);
-    auto r = bp::Renderer::CreateHeadless(1280, 720, e.log());
-    e.SetRenderer(r.get());
-    bp::RegisterScenes(e);
-    e.LoadSceneImmediate(0);
-    e.Frame(1.0f / 60);
+    MenuRig rig;
     for (auto _ : state) {
-        e.LoadSceneImmediate(0);
-        e.Frame(1.0f / 60);
+        rig.e.LoadSceneImmediate(0);
+        rig.e.Frame(1.0f / 60);
     }
-    e.SetRenderer(nullptr);
 }
 BENCHMARK(BM_SceneLoadAfterTheFirst)->Unit(benchmark::kMillisecond);
 
@@ -69,15 +67,8 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 // The main menu's frame with drawing (software renderer, 1280x720).
 void BM_MenuFrameDrawn(benchmark::State& state) {
-    bp::Engine e(Config());
-    e.log().SetEcho(false);
-    auto r = bp::Renderer::CreateHeadless(1280, 720, e.log());
-    e.SetRenderer(r.get());
-    bp::RegisterScenes(e);
-    e.LoadSceneImmediate(0);
-    e.Frame(1.0f / 60);
-    for (auto _ : state) e.Frame(1.0f / 60);
-    e.SetRenderer(nullptr);
+    MenuRig rig;
+    for (auto _ : state) rig.e.Frame(1.0f / 60);
 }
 BENCHMARK(BM_MenuFrameDrawn)->Unit(benchmark::kMillisecond);
 

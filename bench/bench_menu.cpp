@@ -17,13 +17,17 @@
 namespace {
 
 class Game final {
-public:
+  public:
     explicit Game(bool draw) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bp_bench_menu_XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bp_bench_menu_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
-        engine_ = std::make_unique<bp::Engine>(bp::EngineConfig{
-            .dataDir = dir_, .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"});
+        bp::EngineConfig config;
+        config.dataDir = dir_;
+        config.assetsDir = BP_SOURCE_ASSETS_DIR;
+        config.language = "en";
+        engine_ = std::make_unique<bp::Engine>(config);
         engine_->log().SetEcho(false);
         if (draw) {
             renderer_ = bp::Renderer::CreateHeadless(1280, 720, engine_->log());
@@ -48,7 +52,7 @@ public:
         engine_->Frame(1.0f / 60);
     }
 
-private:
+  private:
     std::string dir_;
     std::unique_ptr<bp::Engine> engine_;
     std::unique_ptr<bp::Renderer> renderer_;

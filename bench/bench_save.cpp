@@ -45,8 +45,13 @@ class Scene final {
         std::string pattern = (std::filesystem::temp_directory_path() / "bp_bench_XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         dir_ = pattern;
-        engine_ = std::make_unique<bp::Engine>(
-            bp::EngineConfig{.dataDir = dir_, .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"});
+        engine_ = std::make_unique<bp::Engine>([this] {
+            bp::EngineConfig config;
+            config.dataDir = dir_;
+            config.assetsDir = BP_SOURCE_ASSETS_DIR;
+            config.language = "en";
+            return config;
+        }());
         engine_->log().SetEcho(false);
         engine_->RegisterScene(0, "Menu", [this](bp::Engine& e) {
             bp::GameObject& o = e.CreateObject("SaveSystem");

@@ -68,6 +68,14 @@ size_t CharacterCount(const std::string& s) {
         s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// "$" + 12 -> "$12". (Appending, not `literal + string`, which trips a false -Wrestrict of
+// GCC 12 at -O2.)
+std::string Labelled(const char* label, int32_t value) {
+    std::string text = label;
+    text += std::to_string(value);
+    return text;
+}
+
 }  // namespace
 
 void SaveSystem::Start() {
@@ -76,11 +84,11 @@ void SaveSystem::Start() {
     ready_ = true;
 
     if (textCoins)
-        textCoins->SetText("$" + std::to_string(sv.coins));
+        textCoins->SetText(Labelled("$", sv.coins));
     else
         Warn("textCoins is not set; the coin balance is not shown");
     if (textScore)
-        textScore->SetText("BEST: " + std::to_string(sv.bestScore));
+        textScore->SetText(Labelled("BEST: ", sv.bestScore));
     else
         Warn("textScore is not set; the best score is not shown");
 
@@ -90,10 +98,13 @@ void SaveSystem::Start() {
 
     music = nullptr;
     if (bp::GameObject* obj = engine().FindWithTag("Music")) music = obj->GetComponent<Music>();
-    if (!music)
-        Warn(
-            "no music component on an object tagged \"Music\"; music settings are "
-            "not applied");
+    if (!music) {
+        Warn("no music component on an object tagged \"Music\"; music settings are not applied");
+        return;
+    }
+    // The music object outlives the scene whose save component it met at its own start; from
+    // now on it reads this scene's record, not the destroyed one.
+    music->SV = this;
 }
 
 bool SaveSystem::LoadFile() {

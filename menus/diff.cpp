@@ -11,7 +11,8 @@ void Diff::Start() {
     SV = nullptr;
     if (bp::GameObject* o = engine().FindWithTag("SaveSystem")) SV = o->GetComponent<SaveSystem>();
     if (!SV) {
-        engine().log().Warn("settings", "no SaveSystem in the scene; the difficulty cannot be changed");
+        engine().log().Warn("settings",
+                            "no SaveSystem in the scene; the difficulty cannot be changed");
         return;
     }
     Show();

@@ -11,7 +11,7 @@ class Text;
 
 // The free-play difficulty selector: two buttons step it between 1 and 5 and save at once.
 class Diff final : public bp::Component {
-public:
+  public:
     SaveSystem* SV = nullptr;  // found on start (tag "SaveSystem")
     bp::Text* text = nullptr;  // shows the difficulty
 
@@ -22,6 +22,6 @@ public:
     void diffPlus();
     void diffMinus();
 
-private:
+  private:
     void Show();
 };

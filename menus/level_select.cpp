@@ -137,6 +137,8 @@ void LevelSelect::Play() {
     if (!SV) return;
     SV->sv.levelSel = index;
     SV->svSave();
+    // The badge draws over the UI, so over an advert too; the screen is left either way.
+    if (starExist) starExist->SetActive(false);
     if (msm)
         msm->Play();
     else

@@ -31,7 +31,8 @@ void MenuSceneManager::Play() {
         return;
     }
     if (!ads) {
-        engine().log().Warn("menu", "no interstitial placement is set; the ride starts without one");
+        engine().log().Warn("menu",
+                            "no interstitial placement is set; the ride starts without one");
         engine().LoadScene(kRideScene);
         return;
     }

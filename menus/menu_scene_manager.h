@@ -10,7 +10,7 @@ class SaveSystem;
 // Moves between the menu scenes by build index (saving first), starts level runs with the
 // interstitial rhythm, quits, and pauses the menu.
 class MenuSceneManager final : public bp::Component {
-public:
+  public:
     bool isPaused = false;
     SaveSystem* SV = nullptr;     // found on start (tag "SaveSystem")
     MobAdsSimple* ads = nullptr;  // the interstitial placement of this scene; scene-set

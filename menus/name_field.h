@@ -11,7 +11,7 @@ class Text;
 
 // Sits on the player-name field; the field's end of editing goes to SaveSystem::checkName.
 class NameField final : public bp::Component {
-public:
+  public:
     SaveSystem* SV = nullptr;         // found on start (tag "SaveSystem")
     bp::Text* text = nullptr;         // scene-set, not used here
     bp::Text* placeholder = nullptr;  // scene-set, not used here

@@ -9,7 +9,8 @@ void SettingsCanvas::Start() {
     SV = nullptr;
     if (bp::GameObject* o = engine().FindWithTag("SaveSystem")) SV = o->GetComponent<SaveSystem>();
     if (!SV) {
-        engine().log().Warn("settings", "no SaveSystem in the scene; the controls keep their looks");
+        engine().log().Warn("settings",
+                            "no SaveSystem in the scene; the controls keep their looks");
         return;
     }
     const Save& s = SV->sv;
@@ -21,4 +22,8 @@ void SettingsCanvas::Start() {
     if (vibra) vibra->SetIsOn(s.vibraOn);
     if (musicVolume) musicVolume->SetValue(s.musicVolume * 10);
     if (soundsVolume) soundsVolume->SetValue(s.soundsVolume * 10);
+}
+
+void SettingsCanvas::OnDestroy() {
+    if (SV && started()) SV->svSave();
 }

@@ -12,7 +12,7 @@ class Toggle;
 // Fills the settings screen's controls from the save record when the screen starts. The
 // controls' change events (bound in the scene) call the SaveSystem setters.
 class SettingsCanvas final : public bp::Component {
-public:
+  public:
     bp::Text* text = nullptr;         // the name field's text; scene-set, not used here
     bp::Text* placeholder = nullptr;  // shows the current player name
     bp::Toggle* sound = nullptr;
@@ -23,4 +23,6 @@ public:
     SaveSystem* SV = nullptr;            // found on start (tag "SaveSystem")
 
     void Start() override;
+    // Leaving the screen by any way, the back key included, keeps what the player set.
+    void OnDestroy() override;
 };

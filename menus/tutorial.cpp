@@ -46,5 +46,7 @@ void Tutorial::ShowSlide() {
 void Tutorial::CloneSlide() {
     engine().Instantiate(slides[static_cast<size_t>(index)], {0, 0, 0}, 0);
     slideExist = engine().FindWithTag("Slide");
-    if (!slideExist) engine().log().Warn("tutorial", "slide " + std::to_string(index) + " has no root tagged \"Slide\"");
+    if (!slideExist)
+        engine().log().Warn("tutorial",
+                            "slide " + std::to_string(index) + " has no root tagged \"Slide\"");
 }

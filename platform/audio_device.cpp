@@ -64,8 +64,7 @@ AudioClipRef ParseWav(const std::vector<unsigned char>& b, std::string name, std
         return AudioClipRef();
     };
     const size_t size = b.size();
-    if (size < 12 || !Is(&b[0], "RIFF") || !Is(&b[8], "WAVE"))
-        return fail("not a RIFF WAVE file");
+    if (size < 12 || !Is(&b[0], "RIFF") || !Is(&b[8], "WAVE")) return fail("not a RIFF WAVE file");
     WavFormat fmt;
     bool haveFmt = false;
     size_t dataAt = 0, dataSize = 0;
@@ -148,7 +147,7 @@ struct Voice {
 
 // The state every device keeps, with hooks through which a backend makes it heard.
 class VoiceDevice : public AudioDevice {
-public:
+  public:
     VoiceDevice() { played_.reserve(256); }
 
     int CreateVoice() override {
@@ -208,7 +207,7 @@ public:
     }
     void Update() override {}
 
-protected:
+  protected:
     virtual void StartMain(Voice&) {}
     virtual void StopMain(Voice&) {}
     virtual bool MainPlaying(const Voice& v) const { return v.playing; }
@@ -222,13 +221,13 @@ protected:
     }
     std::unordered_map<int, Voice> voices_;
 
-private:
+  private:
     int nextVoice_ = 1;
 };
 
 // Plays nothing; the state and the records are all there is.
 class NullAudioDevice final : public VoiceDevice {
-public:
+  public:
     bool IsNull() const override { return true; }
 };
 
@@ -236,7 +235,7 @@ public:
 // still sounding), one buffer per clip. Sources are listener-relative at the origin with no
 // roll-off: the game's sound is flat 2D.
 class OpenAlAudioDevice final : public VoiceDevice {
-public:
+  public:
     static std::unique_ptr<AudioDevice> Open(Log& log) {
         ALCdevice* dev = alcOpenDevice(nullptr);
         if (!dev) return nullptr;
@@ -248,7 +247,14 @@ public:
         }
         const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
         log.Write(std::string("audio: sound through '") + (name ? name : "?") + "'");
-        return std::unique_ptr<AudioDevice>(new OpenAlAudioDevice(dev, ctx, log));
+        return std::make_unique<OpenAlAudioDevice>(dev, ctx, log);
+    }
+
+    // Takes over an open device and its current context (Open makes both).
+    OpenAlAudioDevice(ALCdevice* dev, ALCcontext* ctx, Log& log)
+        : log_(log), device_(dev), context_(ctx) {
+        free_.reserve(kMaxSources);
+        all_.reserve(kMaxSources);
     }
 
     ~OpenAlAudioDevice() override {
@@ -277,14 +283,8 @@ public:
             });
     }
 
-private:
+  private:
     static constexpr size_t kMaxSources = 64;
-
-    OpenAlAudioDevice(ALCdevice* dev, ALCcontext* ctx, Log& log)
-        : log_(log), device_(dev), context_(ctx) {
-        free_.reserve(kMaxSources);
-        all_.reserve(kMaxSources);
-    }
 
     // Several engines (tests) may each hold a device; AL calls go to the current context.
     void Bind() const {
@@ -332,7 +332,8 @@ private:
         alGenBuffers(1, &buf);
         const ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
         alBufferData(buf, format, clip->samples.data(),
-                     static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)), clip->sampleRate);
+                     static_cast<ALsizei>(clip->samples.size() * sizeof(int16_t)),
+                     clip->sampleRate);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteBuffers(1, &buf);
             log_.Warn("audio", "cannot upload the sound '" + clip->name + "'");
@@ -426,8 +427,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Create(bool null, Log& log) {
 }
 
 size_t AudioDevice::CountPlayed(const std::string& clipName) const {
-    return static_cast<size_t>(std::count_if(played_.begin(), played_.end(),
-                                              [&](const PlayRecord& r) { return r.clip == clipName; }));
+    return static_cast<size_t>(std::count_if(
+        played_.begin(), played_.end(), [&](const PlayRecord& r) { return r.clip == clipName; }));
 }
 
 AudioClipRef AudioDevice::LoadClip(const std::string& path, Log& log) {
@@ -439,7 +440,8 @@ AudioClipRef AudioDevice::LoadClip(const std::string& path, Log& log) {
 
 void AudioDevice::Record(PlayRecord r) {
     if (played_.size() >= kMaxRecords)
-        played_.erase(played_.begin(), played_.begin() + static_cast<std::ptrdiff_t>(kMaxRecords / 2));
+        played_.erase(played_.begin(),
+                      played_.begin() + static_cast<std::ptrdiff_t>(kMaxRecords / 2));
     played_.push_back(std::move(r));
 }
 

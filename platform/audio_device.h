@@ -54,6 +54,8 @@ public:
     // Plays clip as the voice's main sound (replacing the previous one), looping or not.
     virtual void Play(int voice, const AudioClipRef& clip, bool loop) = 0;
     virtual void Stop(int voice) = 0;
+    // The main sound is sounding (muted counts). The null device has no clock: for it a sound
+    // plays from Play until Stop, looping or not.
     virtual bool IsPlaying(int voice) const = 0;
     // Plays clip once on top of whatever the voice plays, with the voice's volume x scale.
     virtual void PlayOneShot(int voice, const AudioClipRef& clip, float volumeScale) = 0;

@@ -71,8 +71,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 // So the rename itself survives a power cut; best effort, as some file systems refuse it.
 void SyncDirectoryOf(const std::string& path) {
-    std::string dir = fs::path(path).parent_path().string();
-    if (dir.empty()) dir = ".";
+    const fs::path parent = fs::path(path).parent_path();
+    const fs::path dir = parent.empty() ? fs::path(".") : parent;
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);

@@ -387,27 +387,25 @@ void Engine::Frame(float frameSeconds) {
     }
 }
 
-void Engine::NotifyPause(bool paused) {
-    appPaused_ = paused;
+template <class Fn>
+void Engine::ForEachAwoken(const char* what, Fn&& fn) {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
         if (o.destroyed_) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
-            if (c.awoken_) Guard(&o, "OnApplicationPause", [&] { c.OnApplicationPause(paused); });
+            if (c.awoken_) Guard(&o, what, [&] { fn(c); });
         }
     }
 }
 
+void Engine::NotifyPause(bool paused) {
+    appPaused_ = paused;
+    ForEachAwoken("OnApplicationPause", [&](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void Engine::NotifyQuit() {
-    for (size_t i = 0; i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (o.destroyed_) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (c.awoken_) Guard(&o, "OnApplicationQuit", [&] { c.OnApplicationQuit(); });
-        }
-    }
+    ForEachAwoken("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace bp

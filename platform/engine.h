@@ -171,6 +171,8 @@ private:
     void RunMainThreadTasks();
     friend class GameObject;
     void OnComponentAdded(Component& c);
+    template <class Fn>
+    void ForEachAwoken(const char* what, Fn&& fn);
 
     EngineConfig config_;
     Log log_;

@@ -14,11 +14,12 @@ float Autopilot::WheelieThrottle(float noseUp, float rate) const {
     return std::clamp(35 + angleGain * (wheelieAngle - noseUp) - rateGain * rate, 0.0f, 100.0f);
 }
 
-// More drag while the nose is above the target, less as it dives; the rear lift also grows
-// with the speed, so the drag is what the lift needs at the current speed.
-float Autopilot::StoppieDrag(float noseDown, float rate) const {
-    const float want = 70 + 4.0f * (stoppieAngle - noseDown) - 1.5f * rate;
-    return std::clamp(want, 0.0f, 200.0f);
+// The rear lift is 20 x drag x (speed share): ask for the lift that holds the nose at the
+// target (more while it is above it, less as it dives) and turn it into a drag at this speed.
+float Autopilot::StoppieDrag(float noseDown, float rate, float speedShare) const {
+    if (speedShare <= 0.01f) return 0;
+    const float lift = stoppieLift + stoppieGain * (stoppieAngle - noseDown) - stoppieDamping * rate;
+    return std::clamp(lift / (20 * speedShare), 0.0f, 200.0f);
 }
 
 void Autopilot::NextPhase(Phase p, double now) {
@@ -58,7 +59,7 @@ void Autopilot::Step(bp::Engine& e) {
             if (share >= stoppieFrom && fw->onGround) NextPhase(Phase::Stoppie, now);
             break;
         case Phase::Stoppie:
-            drag_ = StoppieDrag(-pitch, -rate);
+            drag_ = StoppieDrag(-pitch, -rate, 1 - fw->potencial);
             if (share < 0.2f || fw->speed < 15) {
                 drag_ = -1;
                 NextPhase(mode == Mode::Show ? Phase::Wheelie : Phase::Gather, now);

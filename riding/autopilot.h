@@ -22,8 +22,11 @@ public:
     Mode mode = Mode::Wheelie;
     float wheelieAngle = 60;   // degrees nose up
     float angleGain = 1.0f;    // throttle per degree short of the target
-    float rateGain = 0.3f;     // throttle taken off per degree per second of nose-up turning
+    float rateGain = 0.5f;     // throttle taken off per degree per second of nose-up turning
     float stoppieAngle = 20;   // degrees nose down
+    float stoppieLift = 1300;  // N of rear lift that about carries the rear at the target
+    float stoppieGain = 40;    // N more per degree the nose is short of the target
+    float stoppieDamping = 15; // N less per degree per second of diving
     float stoppieFrom = 0.6f;  // share of the top speed at which a stoppie starts
     float wheelieSeconds = 8;  // Show: how long each wheelie lasts
 
@@ -35,7 +38,7 @@ public:
 private:
     enum class Phase { Wheelie, Land, Gather, Stoppie };
     float WheelieThrottle(float noseUp, float rate) const;
-    float StoppieDrag(float noseDown, float rate) const;
+    float StoppieDrag(float noseDown, float rate, float speedShare) const;
     void NextPhase(Phase p, double now);
 
     PadFinger gasFinger_{pad_pointer::kAutopilotGas};

@@ -48,10 +48,17 @@ void Scenes::CountRunAndLoad(int scene) {
         engine().LoadScene(scene);
         return;
     }
-    if (ads)
+    if (ads) {
+        HideStars();
         ads->ShowAd();
-    else
+    } else {
         engine().LoadScene(scene);
+    }
+}
+
+void Scenes::HideStars() {
+    // The finish rating draws over the UI, so over an advert too; the scene is left either way.
+    for (bp::GameObject* o : engine().FindGameObjectsWithTag("Star")) o->SetActive(false);
 }
 
 void Scenes::Retry() { CountRunAndLoad(kLevelScene); }
@@ -60,6 +67,7 @@ void Scenes::FPRetry() { CountRunAndLoad(kFreePlayScene); }
 
 void Scenes::AdBreak() {
     if (ads) {
+        HideStars();
         ads->ShowAd();
         return;
     }

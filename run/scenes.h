@@ -45,5 +45,6 @@ public:
 
 private:
     void CountRunAndLoad(int scene);
+    void HideStars();
     void Place(const std::vector<bp::PrefabRef>& list, int32_t id, bp::Vec3 at, const char* what);
 };

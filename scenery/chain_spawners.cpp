@@ -35,8 +35,9 @@ bp::GameObject* TemplatePicker::CloneRandom(const bp::Component& owner,
     const size_t i = PickIndex(rng_, templates.size());
     if (!templates[i]) {
         if (!warned_)
-            e.log().Warn("scenery", "'" + owner.gameObject().name() + "' has an empty template at " +
-                                        std::to_string(i) + "; nothing spawned");
+            e.log().Warn("scenery", "'" + owner.gameObject().name() +
+                                        "' has an empty template at " + std::to_string(i) +
+                                        "; nothing spawned");
         warned_ = true;
         return nullptr;
     }

@@ -25,14 +25,14 @@ size_t PickIndex(std::mt19937& rng, size_t size);
 // when that is 0, from the frame count and the spawner's object id, so two spawners of one
 // scene do not pick in step.
 class TemplatePicker final {
-public:
+  public:
     void Seed(const bp::Component& owner, uint32_t sceneSeed);
     // Clones a random template of `templates` at `position` with no rotation. An empty array
     // or an empty entry logs (once) and clones nothing.
-    bp::GameObject* CloneRandom(const bp::Component& owner, const std::vector<bp::PrefabRef>& templates,
-                                bp::Vec3 position);
+    bp::GameObject* CloneRandom(const bp::Component& owner,
+                                const std::vector<bp::PrefabRef>& templates, bp::Vec3 position);
 
-private:
+  private:
     std::mt19937 rng_;
     bool warned_ = false;
 };
@@ -41,7 +41,7 @@ private:
 
 // The house chain (tag "BS"): one random building at (100, height) on start and on request.
 class Houses final : public bp::Component {
-public:
+  public:
     std::vector<bp::PrefabRef> buildings;  // each carries a one-shot scroller and its threshold
     float height = 0;                      // y of the clones
     uint32_t seed = 0;                     // 0: seeded from the frame count on start
@@ -49,13 +49,13 @@ public:
     void Start() override;
     bp::GameObject* SpawnHouse();
 
-private:
+  private:
     scenery::TemplatePicker picker_;
 };
 
 // The roadside object chain (tag "OS").
 class Objects final : public bp::Component {
-public:
+  public:
     std::vector<bp::PrefabRef> objects;
     float height = 0;
     uint32_t seed = 0;
@@ -63,13 +63,13 @@ public:
     void Start() override;
     bp::GameObject* SpawnObject();
 
-private:
+  private:
     scenery::TemplatePicker picker_;
 };
 
 // The second roadside object chain (tag "OS2"); its clones stand at a whole-unit height.
 class Objects2 final : public bp::Component {
-public:
+  public:
     std::vector<bp::PrefabRef> objects;
     int32_t height = 0;
     uint32_t seed = 0;
@@ -77,6 +77,6 @@ public:
     void Start() override;
     bp::GameObject* SpawnObject();
 
-private:
+  private:
     scenery::TemplatePicker picker_;
 };

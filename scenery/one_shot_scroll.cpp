@@ -15,20 +15,21 @@ T* FindSpawner(const bp::Component& self, const char* tag) {
     bp::GameObject* o = self.engine().FindWithTag(tag);
     T* s = o ? o->GetComponent<T>() : nullptr;
     if (!s)
-        self.engine().log().Warn("scenery", "'" + self.gameObject().name() + "' finds no spawner tagged " +
-                                                tag + "; its chain ends here");
+        self.engine().log().Warn("scenery", "'" + self.gameObject().name() +
+                                                "' finds no spawner tagged " + tag +
+                                                "; its chain ends here");
     return s;
 }
 
 }  // namespace
 
 void OneShotScroll::Start() {
-    frontWheel = scenery::StartFollowing(*this);
+    frontWheel = scenery::FindDriveController(engine());
     speed = scenery::SpeedOf(frontWheel);
 }
 
 void OneShotScroll::Update() {
-    if (!frontWheel) frontWheel = scenery::FindDriveController(engine());
+    if (!frontWheel) frontWheel = scenery::LookAgain(*this, warned_);
     speed = scenery::SpeedOf(frontWheel);
     bp::GameObject& o = gameObject();
     const float x = o.position().x;

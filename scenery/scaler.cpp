@@ -15,8 +15,14 @@ float FitScale(bp::Component& owner, int pixels, float reference) {
 
 void Scaler::Awake() { coef = scenery::FitScale(*this, engine().screenWidth(), kReferenceWidth); }
 
-void MenuScaler::Awake() { coef = scenery::FitScale(*this, engine().screenHeight(), kReferenceHeight); }
+void MenuScaler::Awake() {
+    coef = scenery::FitScale(*this, engine().screenHeight(), kReferenceHeight);
+}
 
-void SpeedoSize::Awake() { coef = scenery::FitScale(*this, engine().screenWidth(), kReferenceWidth); }
+void SpeedoSize::Awake() {
+    coef = scenery::FitScale(*this, engine().screenWidth(), kReferenceWidth);
+}
 
-void FinishScale::Awake() { coef = scenery::FitScale(*this, engine().screenWidth(), kReferenceWidth); }
+void FinishScale::Awake() {
+    coef = scenery::FitScale(*this, engine().screenWidth(), kReferenceWidth);
+}

@@ -11,7 +11,7 @@ float FitScale(bp::Component& owner, int pixels, float reference);
 
 // Follows the screen width; 2000 pixels is scale 1.
 class Scaler final : public bp::Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 2000;
     float coef = 0;
     void Awake() override;
@@ -19,7 +19,7 @@ public:
 
 // Menu elements: follows the screen height only; 1100 pixels is scale 1.
 class MenuScaler final : public bp::Component {
-public:
+  public:
     static constexpr float kReferenceHeight = 1100;
     float coef = 0;
     void Awake() override;
@@ -27,7 +27,7 @@ public:
 
 // The speedometer: follows the screen width; 3500 pixels is scale 1.
 class SpeedoSize final : public bp::Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 3500;
     float coef = 0;
     void Awake() override;
@@ -35,7 +35,7 @@ public:
 
 // The finish display: follows the screen width; 3500 pixels is scale 1.
 class FinishScale final : public bp::Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 3500;
     float coef = 0;
     void Awake() override;

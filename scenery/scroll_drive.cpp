@@ -13,12 +13,14 @@ FWPref* FindDriveController(const bp::Engine& e) {
     return o ? o->GetComponent<FWPref>() : nullptr;
 }
 
-FWPref* StartFollowing(const bp::Component& scroller) {
+FWPref* LookAgain(const bp::Component& scroller, bool& warned) {
     FWPref* found = FindDriveController(scroller.engine());
-    if (!found)
+    if (!found && !warned)
         scroller.engine().log().Warn(
-            "scenery", "'" + scroller.gameObject().name() +
-                           "' finds no drive controller (tag FW) yet and stands still until one appears");
+            "scenery",
+            "'" + scroller.gameObject().name() +
+                "' finds no drive controller (tag FW) and stands still until one appears");
+    warned = warned || !found;
     return found;
 }
 

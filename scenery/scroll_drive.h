@@ -16,10 +16,11 @@ inline constexpr float kUnitsPerKmh = 0.5f;
 // The drive controller on the object tagged "FW", or null when the scene has none (yet).
 FWPref* FindDriveController(const bp::Engine& e);
 
-// The lookup of a scroller's start; logs when there is no drive controller. The scrollers
-// repeat the plain lookup every frame while they have none, because the ride controls clone
-// the bike in their own start, which may run after the scenery's.
-FWPref* StartFollowing(const bp::Component& scroller);
+// The frame step's lookup for a scroller that has no drive controller yet: the ride controls
+// clone the bike in their own start, which may run after the scenery's, so the scrollers look
+// again every frame until they find it. Logs once (per scroller, through `warned`) when the
+// first frame step still finds none.
+FWPref* LookAgain(const bp::Component& scroller, bool& warned);
 
 // The bike's speed in km/h, 0 without a drive controller.
 float SpeedOf(const FWPref* fw);

@@ -13,7 +13,7 @@ class GameObject;
 // removes the lamps: the lamp template carries its own one-shot scroller, which destroys it
 // once it is off screen on the left.
 class Spawner final : public bp::Component {
-public:
+  public:
     bp::GameObject* fonarPos = nullptr;  // the clones take its world position and rotation
     bp::PrefabRef fonar;                 // the lamp template
     int32_t fonarCount = 0;              // clones made so far
@@ -24,6 +24,6 @@ public:
     void Start() override;
     void SpawnFonar();
 
-private:
+  private:
     bool warned_ = false;
 };

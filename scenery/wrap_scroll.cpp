@@ -6,12 +6,12 @@
 #include "scenery/scroll_drive.h"
 
 void WrapScroll::Start() {
-    frontWheel = scenery::StartFollowing(*this);
+    frontWheel = scenery::FindDriveController(engine());
     speed = scenery::SpeedOf(frontWheel);
 }
 
 void WrapScroll::Update() {
-    if (!frontWheel) frontWheel = scenery::FindDriveController(engine());
+    if (!frontWheel) frontWheel = scenery::LookAgain(*this, warned_);
     speed = scenery::SpeedOf(frontWheel);
     scenery::WrapAt(gameObject(), LeftLimit(), RestartX());
     scenery::ScrollLeft(gameObject(), engine().deltaTime(), speed, Factor());

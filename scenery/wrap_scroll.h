@@ -9,7 +9,7 @@ class frontWheel;
 // speed and, once at or past its left limit, jumps to its restart x. Order within a frame:
 // refresh the speed, wrap, move.
 class WrapScroll : public bp::Component {
-public:
+  public:
     FWPref* frontWheel = nullptr;  // the drive controller, found on start by tag "FW"
     float speed = 0;               // km/h, copied from frontWheel every frame
 
@@ -19,11 +19,14 @@ public:
     virtual float LeftLimit() const = 0;
     virtual float RestartX() const = 0;
     virtual float Factor() const { return 1; }
+
+  private:
+    bool warned_ = false;
 };
 
 // A layer whose limits and parallax factor are set in the scene.
 class FenceScroll final : public WrapScroll {
-public:
+  public:
     float coef = 1;   // parallax factor
     float start = 0;  // restart x
     float end = 0;    // left limit x
@@ -35,20 +38,20 @@ public:
 
 // Lamp posts.
 class FonarScroll final : public WrapScroll {
-public:
+  public:
     float LeftLimit() const override { return -75; }
     float RestartX() const override { return 75; }
 };
 
 class GrassScroll final : public WrapScroll {
-public:
+  public:
     float LeftLimit() const override { return -92.02f; }
     float RestartX() const override { return 97.7f; }
 };
 
 // Poles (and the wires between them), at their own parallax factor.
 class OporaScroll final : public WrapScroll {
-public:
+  public:
     float coef = 1;  // parallax factor
 
     float LeftLimit() const override { return -75; }
@@ -58,7 +61,7 @@ public:
 
 // Road markings.
 class RazmtkaScroll final : public WrapScroll {
-public:
+  public:
     float LeftLimit() const override { return -100; }
     float RestartX() const override { return 100; }
 };
@@ -66,7 +69,7 @@ public:
 // Road markings that follow the simpler drive script instead of the drive controller; that
 // script's speed never falls below 50, so this layer never stands still.
 class RazmtkaScroll2 final : public bp::Component {
-public:
+  public:
     ::frontWheel* frontWheel = nullptr;  // set in the scene; no lookup
     float speed = 0;                     // km/h, copied every frame
 

@@ -11,6 +11,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(2, "Tutorial", BuildTutorialScene);
     engine.RegisterScene(3, "ChapterSelect", BuildChapterSelectScene);
     engine.RegisterScene(scene::kLevelSelect, "LevelSelect", BuildLevelSelectScene);
+    engine.RegisterScene(scene::kGame, "Game", BuildGameScene);
 }
 
 GameHooks GameHooksForTheGame() {

@@ -47,9 +47,11 @@ LocalizedText& Localize(Button& b) {
 }  // namespace
 
 void BuildLevelSelectScene(Engine& e) {
+    // The backdrop is a world sprite so that the chapter's picture can stand in front of it
+    // and still under the UI (a picture over the UI would also cover an advert).
     MakeCamera(e, 20, kInk);
+    MakeSprite(e, "Backdrop", "ui/bg_dark.svg", {0, 0, 0}, {72, 40.5f}, -100);
     GameObject& canvas = MakeCanvas(e);
-    MakeBackdrop(e, canvas, "ui/bg_dark.svg");
     AddSceneServices(e, nullptr, nullptr);
 
     GameObject& managerObj = e.CreateObject("MenuSceneManager");
@@ -65,8 +67,8 @@ void BuildLevelSelectScene(Engine& e) {
     MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
                    [&menu] { menu.LoadScene(kChapterScene); });
 
-    // The chapter's picture above the badge (world sprites over the UI: the decoration at
-    // (0, 11), 18 units wide; the badge at (0, 3), 10 units wide).
+    // The chapter's picture above the badge: the decoration at (0, 11), 18 units wide, the
+    // badge (over the UI) at (0, 3), 10 units wide.
     GameObject& deco = e.CreateObject("LevelDecorator");
     deco.SetLocalPosition({0, 11, 0});
     deco.AddComponent<LevelDecorator>().levels = run_templates::ChapterDecorations();

@@ -52,7 +52,7 @@ std::vector<PrefabRef> ChapterDecorations() {
     for (const char* folder : kChapterFolders)
         out.push_back(Picture(std::string("ChapterDecoration_") + folder,
                               std::string("scenery/") + folder + "/picture.svg", "",
-                              kDecorationWidth, kPictureAspect, SpriteRenderer::kOverlayOrder));
+                              kDecorationWidth, kPictureAspect, 0));
     return out;
 }
 

@@ -7,7 +7,8 @@
 
 namespace bp {
 
-// Object templates of the level run and its menus. All are world sprites drawn over the UI.
+// Object templates of the level run and its menus: world sprites, all but the decorations
+// drawn over the UI.
 namespace run_templates {
 
 // Asset folder of each catalogue chapter, in catalogue order.
@@ -20,7 +21,8 @@ std::vector<PrefabRef> FinishStars();
 std::vector<PrefabRef> StarBadges();
 // One picture per chapter for the chapter screen, tagged "ChpExist".
 std::vector<PrefabRef> ChapterPictures();
-// One decoration per chapter for the level screen (the chapter's picture, smaller).
+// One decoration per chapter for the level screen (the chapter's picture, smaller), drawn
+// under the UI.
 std::vector<PrefabRef> ChapterDecorations();
 
 // Sizes in world units (the pictures are 600x220 and 1200x700).

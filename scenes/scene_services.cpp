@@ -4,9 +4,7 @@
 #include "audio/music.h"
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
-#include "localization/localized_text.h"
 #include "platform/audio_source.h"
-#include "scenes/ui_builder.h"
 
 namespace bp {
 
@@ -33,16 +31,6 @@ SceneServices AddSceneServices(Engine& e, Text* coinsLabel, Text* scoreLabel) {
     src.loop = true;
     musicObj.AddComponent<Music>();
     return s;
-}
-
-Text& LocalizedLabel(Engine& e, GameObject& parent, const std::string& name, const std::string& key,
-                     float fontSize, Vec2 anchor, Vec2 pos, Vec2 size, TextAlign align) {
-    const build::Anchor a{anchor, anchor, anchor};
-    Text& t = build::MakeText(e, parent, name, "", fontSize, a, pos, size, align);
-    auto& lt = t.gameObject().AddComponent<LocalizedText>();
-    lt.key = key;
-    lt.text = &t;
-    return t;
 }
 
 }  // namespace bp

@@ -21,9 +21,4 @@ struct SceneServices {
 // player and the "Music" object (which survives scene loads; a second one removes itself).
 SceneServices AddSceneServices(Engine& e, Text* coinsLabel, Text* scoreLabel);
 
-// A label that shows the text of a localization key (LocalizedText with `key`).
-Text& LocalizedLabel(Engine& e, GameObject& parent, const std::string& name, const std::string& key,
-                     float fontSize, Vec2 anchor, Vec2 pos, Vec2 size,
-                     TextAlign align = TextAlign::Center);
-
 }  // namespace bp

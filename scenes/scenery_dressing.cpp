@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
@@ -59,37 +60,41 @@ constexpr float kObjectCf = 1;
 
 // Strips: each layer is one wrap-around object carrying all its tiles, so the tiles can never
 // drift apart, and every jump (restart minus limit) is a whole number of tile periods.
-constexpr float kFarEnd = -96, kFarStart = 96;        // 8 far tiles of 24
-constexpr float kFenceEnd = -96, kFenceStart = 96;    // 24 fence tiles of 8
-constexpr float kMillEnd = -60, kMillStart = 120;     // the rotating piece comes back every 180
+constexpr float kFarEnd = -96, kFarStart = 96;      // 8 far tiles of 24
+constexpr float kFenceEnd = -96, kFenceStart = 96;  // 24 fence tiles of 8
+constexpr float kMillEnd = -55, kMillStart = 75;    // the rotating piece comes back every 130
 constexpr float kMillFirstX = 14;
-constexpr float kMarkingPeriod = 10;                  // a 3-unit dash every 10
-constexpr float kLampSpacing = 37.5f;                 // 4 lamps per 150
+constexpr float kMarkingPeriod = 10;   // a 3-unit dash every 10
+constexpr float kLampSpacing = 37.5f;  // 4 lamps per 150
 constexpr float kWireTopAbovePole = 8.7f;
 
 // Chains: a new clone appears at x = 100 whenever the newest passes its threshold.
-constexpr int32_t kHouseThreshold = 87;    // a house every 13 units
 constexpr int32_t kObjectThreshold = 70;   // a big roadside object every 30
 constexpr int32_t kObject2Threshold = 78;  // a small one every 22
 constexpr int32_t kObjects2Height = -16;
 
 struct ChapterLook {
     const char* name;
-    const char* dir;  // assets/scenery/<dir>/
+    const char* dir;                                // assets/scenery/<dir>/
     float housesY, poleY, fenceY, lampY, objectsY;  // bottom edges
     float rotorHeight;  // rotor centre above the tower base; 0: no rotating piece
     bool wires;         // wires between the poles (25 apart, the wire picture's length)
     float poleSpacing;
     float fenceCoef, poleCoef;
+    int32_t houseThreshold;  // a house every 100 - threshold units: town dense, country sparse
 };
 
 constexpr ChapterLook kLooks[scenery::kChapterCount] = {
-    {"VILLAGE", "village", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 7.5f, true, 25, 0.95f, 0.9f},
-    {"COUNTRY ROAD", "country", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 12.3f, true, 25, 0.95f, 0.9f},
-    {"TOWN", "town", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 0, false, 50, 0.95f, 0.9f},
+    {"VILLAGE", "village", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 7.5f, true, 25, 0.95f, 0.9f,
+     83},
+    {"COUNTRY ROAD", "country", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 12.3f, true, 25, 0.95f,
+     0.9f, 80},
+    {"TOWN", "town", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 0, false, 50, 0.95f, 0.9f, 87},
     // Along the river everything near stands on the pavement line, at the road's own rate.
-    {"RIVERSIDE", "riverside", -15.3f, -16.05f, -16.05f, -16.05f, -16.05f, 5.2f, false, 50, 1, 1},
-    {"NIGHT CITY", "night", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 5.2f, false, 50, 0.95f, 0.9f},
+    {"RIVERSIDE", "riverside", -15.3f, -16.05f, -16.05f, -16.05f, -16.05f, 5.2f, false, 50, 1, 1,
+     82},
+    {"NIGHT CITY", "night", -15.0f, -15.2f, -15.4f, -15.75f, -15.6f, 5.2f, false, 50, 0.95f, 0.9f,
+     85},
 };
 
 std::string Art(const ChapterLook& look, const std::string& file) {
@@ -162,7 +167,7 @@ GameObject& TileStrip(bp::Engine& e, const std::string& name, const std::string&
 void AddSky(bp::Engine& e, const ChapterLook& look) {
     // Sized for 21:9 (wider than the art's 16:9): the top and bottom are cropped instead.
     const float w = 2 * kHalfView;
-    AddSprite(Make(e, "Sky", {0, -2, 0}), Art(look, "sky"), {w, w * 9 / 16}, kSky, {0.5f, 0.5f});
+    AddSprite(Make(e, "Sky", {0, -5, 0}), Art(look, "sky"), {w, w * 9 / 16}, kSky, {0.5f, 0.5f});
 }
 
 void AddFar(bp::Engine& e, const ChapterLook& look) {
@@ -185,7 +190,8 @@ void AddMill(bp::Engine& e, const ChapterLook& look) {
     s.start = kMillStart;
     s.end = kMillEnd;
     GameObject& rotor = Make(e, "MillRotor", {0, look.rotorHeight, 0}, &tower);
-    AddSprite(rotor, Art(look, "mill_rotor"), ArtSize(e, Art(look, "mill_rotor")), kRotor, {0.5f, 0.5f});
+    AddSprite(rotor, Art(look, "mill_rotor"), ArtSize(e, Art(look, "mill_rotor")), kRotor,
+              {0.5f, 0.5f});
     rotor.AddComponent<MillRotor>();
 }
 
@@ -194,21 +200,22 @@ void AddMill(bp::Engine& e, const ChapterLook& look) {
 void Prefill(bp::Engine& e, const std::vector<bp::PrefabRef>& templates, float spacing, float y,
              std::mt19937& rng) {
     for (float x = scenery::kSpawnX - spacing; x > -kHalfView - spacing; x -= spacing) {
-        GameObject& o = e.Instantiate(templates[scenery::PickIndex(rng, templates.size())], {x, y, 0});
+        GameObject& o =
+            e.Instantiate(templates[scenery::PickIndex(rng, templates.size())], {x, y, 0});
         if (auto* s = o.GetComponent<OneShotScroll>()) s->count = 0;
     }
 }
 
 // A one-shot template: the scroller on the root, the picture on a child `lift` above it.
 template <class Scroll>
-bp::PrefabRef OneShotTemplate(const std::string& name, const std::string& sprite, Vec2 size, int order,
-                              float lift, float speedCf, int32_t threshold) {
+bp::PrefabRef OneShotTemplate(const std::string& name, const std::string& sprite, Vec2 size,
+                              int order, float lift, float speedCf, int32_t threshold) {
     return bp::MakePrefab(name, [=](bp::Engine& e) -> GameObject& {
         GameObject& root = e.CreateObject(name);
         AddSprite(Make(e, name + "Art", {0, lift, 0}, &root), sprite, size, order);
         auto& s = root.AddComponent<Scroll>();
         s.speedCf = speedCf;
-        if constexpr (requires(Scroll& t) { t.plotnstDomov; })
+        if constexpr (requires(Scroll & t) { t.plotnstDomov; })
             s.plotnstDomov = threshold;
         else
             s.plotnst = threshold;
@@ -224,10 +231,10 @@ void AddHouses(bp::Engine& e, const ChapterLook& look, std::mt19937& rng) {
     for (int i = 0; i < 4; ++i) {
         const std::string art = Art(look, "house" + std::to_string(i));
         houses.buildings.push_back(OneShotTemplate<ScrollHouse>("House" + std::to_string(i), art,
-                                                                ArtSize(e, art), kHouses, 0, kHouseCf,
-                                                                kHouseThreshold));
+                                                                ArtSize(e, art), kHouses, 0,
+                                                                kHouseCf, look.houseThreshold));
     }
-    Prefill(e, houses.buildings, scenery::kSpawnX - kHouseThreshold, look.housesY, rng);
+    Prefill(e, houses.buildings, scenery::kSpawnX - look.houseThreshold, look.housesY, rng);
 }
 
 void AddGrass(bp::Engine& e, const ChapterLook& look) {
@@ -235,8 +242,8 @@ void AddGrass(bp::Engine& e, const ChapterLook& look) {
     const float limit = probe.LeftLimit(), restart = probe.RestartX();
     const Vec2 tile = ArtSize(e, Art(look, "grass"));
     const float period = PeriodFor(restart - limit, tile.x);
-    TileStrip(e, "Grass", Art(look, "grass"), tile, -16.1f, period, Cover(limit, restart, 1, period, tile.x / 2),
-              kGrass)
+    TileStrip(e, "Grass", Art(look, "grass"), tile, -16.1f, period,
+              Cover(limit, restart, 1, period, tile.x / 2), kGrass)
         .AddComponent<GrassScroll>();
 }
 
@@ -251,8 +258,8 @@ void AddPoles(bp::Engine& e, const ChapterLook& look) {
     for (int i = first; i <= last; ++i) {
         AddSprite(Make(e, "Pole", {i * period, 0, 0}, &poles), Art(look, "pole"), pole, kPole);
         if (look.wires && i < last)
-            AddSprite(Make(e, "Wires", {i * period, kWireTopAbovePole, 0}, &poles), Art(look, "wires"),
-                      {period, wire.y}, kWires, {0, 1});
+            AddSprite(Make(e, "Wires", {i * period, kWireTopAbovePole, 0}, &poles),
+                      Art(look, "wires"), {period, wire.y}, kWires, {0, 1});
     }
     poles.AddComponent<OporaScroll>().coef = look.poleCoef;
 }
@@ -296,14 +303,15 @@ void AddObjects(bp::Engine& e, const ChapterLook& look, std::mt19937& rng) {
         const std::string art = Art(look, "object" + std::to_string(i));
         const std::string name = "Object" + std::to_string(i);
         if (i == 0 || i == 3)
-            os.objects.push_back(OneShotTemplate<ScrollObject>(name, art, ArtSize(e, art), kObjects, 0,
-                                                               kObjectCf, kObjectThreshold));
+            os.objects.push_back(OneShotTemplate<ScrollObject>(name, art, ArtSize(e, art), kObjects,
+                                                               0, kObjectCf, kObjectThreshold));
         else
-            os2.objects.push_back(OneShotTemplate<ScrollObject2>(name, art, ArtSize(e, art), kObjects2,
-                                                                 lift2, kObjectCf, kObject2Threshold));
+            os2.objects.push_back(OneShotTemplate<ScrollObject2>(
+                name, art, ArtSize(e, art), kObjects2, lift2, kObjectCf, kObject2Threshold));
     }
     Prefill(e, os.objects, scenery::kSpawnX - kObjectThreshold, os.height, rng);
-    Prefill(e, os2.objects, scenery::kSpawnX - kObject2Threshold, static_cast<float>(os2.height), rng);
+    Prefill(e, os2.objects, scenery::kSpawnX - kObject2Threshold, static_cast<float>(os2.height),
+            rng);
 }
 
 void AddRoad(bp::Engine& e, const ChapterLook& look) {
@@ -311,15 +319,16 @@ void AddRoad(bp::Engine& e, const ChapterLook& look) {
     const float limit = probe.LeftLimit(), restart = probe.RestartX();
     const Vec2 tile = ArtSize(e, Art(look, "road"));
     const float period = PeriodFor(restart - limit, tile.x);
-    TileStrip(e, "Road", Art(look, "road"), tile, -20.0f, period, Cover(limit, restart, 1, period, tile.x / 2),
-              kRoad)
+    TileStrip(e, "RoadStrip", Art(look, "road"), tile, -20.0f, period,
+              Cover(limit, restart, 1, period, tile.x / 2), kRoad)
         .AddComponent<RazmtkaScroll>();
     const Vec2 dash = ArtSize(e, Art(look, "marking"));
     const float dashPeriod = PeriodFor(restart - limit, kMarkingPeriod);
     GameObject& markings = Make(e, "Markings", {0, -18.3f, 0});
     const auto [first, last] = Cover(limit, restart, 1, dashPeriod, dash.x);
     for (int i = first; i <= last; ++i)
-        AddSprite(Make(e, "Dash", {i * dashPeriod, 0, 0}, &markings), Art(look, "marking"), dash, kMarking);
+        AddSprite(Make(e, "Dash", {i * dashPeriod, 0, 0}, &markings), Art(look, "marking"), dash,
+                  kMarking);
     markings.AddComponent<RazmtkaScroll>();
 }
 
@@ -335,12 +344,13 @@ const char* ChapterName(int chapter) {
 
 void DressRideScenery(bp::Engine& e, int chapter) {
     if (chapter < 0 || chapter >= scenery::kChapterCount) {
-        e.log().Warn("scenery", "no chapter " + std::to_string(chapter) + "; the ride is dressed as " +
-                                    kLooks[0].name);
+        e.log().Warn("scenery", "no chapter " + std::to_string(chapter) +
+                                    "; the ride is dressed as " + kLooks[0].name);
         chapter = 0;
     }
     const ChapterLook& look = kLooks[chapter];
-    std::mt19937 rng(static_cast<uint32_t>(e.time().frameCount * 2654435761u) + static_cast<uint32_t>(chapter));
+    std::mt19937 rng(static_cast<uint32_t>(e.time().frameCount * 2654435761u) +
+                     static_cast<uint32_t>(chapter));
     AddSky(e, look);
     AddFar(e, look);
     AddMill(e, look);

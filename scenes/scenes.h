@@ -3,7 +3,6 @@
 namespace bp {
 class Engine;
 
-void BuildEngineDemo(Engine& e);
 void BuildMainMenuScene(Engine& e);
 void BuildSettingsScene(Engine& e);
 void BuildTutorialScene(Engine& e);

@@ -24,7 +24,7 @@ using namespace build;
 
 constexpr int kMainMenuScene = 0;
 
-const Color kDim = Color::Rgb(0xAEB9E6);     // captions
+const Color kDim = Color::Rgb(0xAEB9E6);       // captions
 const Color kFieldInk = Color::Rgb(0x1B2440);  // text on the white name field
 
 LocalizedText& Caption(Engine& e, GameObject& parent, const std::string& name, float size,
@@ -51,18 +51,20 @@ Slider& MakeSlider(Engine& e, GameObject& parent, const std::string& name, Vec2 
     s.minValue = 0;
     s.maxValue = 10;
     s.wholeNumbers = true;
-    GameObject& fill = MakeImage(e, track, name + "Fill", "ui/slider_fill.svg", kStretch, {0, 0}, {0, 0});
+    GameObject& fill =
+        MakeImage(e, track, name + "Fill", "ui/slider_fill.svg", kStretch, {0, 0}, {0, 0});
     fill.GetComponent<Image>()->raycastTarget = false;
     s.fillRect = fill.GetComponent<UiRect>();
     for (int i = 0; i <= 10; ++i) {
         const float t = static_cast<float>(i) / 10;
-        GameObject& tick = UiObject(e, track, name + "Tick" + std::to_string(i), {{t, 0.5f}, {t, 0.5f}, {0.5f, 0.5f}},
-                                    {0, 0}, {4, 14});
+        GameObject& tick = UiObject(e, track, name + "Tick" + std::to_string(i),
+                                    {{t, 0.5f}, {t, 0.5f}, {0.5f, 0.5f}}, {0, 0}, {4, 14});
         auto& img = tick.AddComponent<Image>();
         img.color = {1, 1, 1, i == 0 || i == 10 ? 0.0f : 0.35f};
         img.raycastTarget = false;
     }
-    GameObject& knob = MakeImage(e, track, name + "Knob", "ui/slider_knob.svg", kCenter, {0, 0}, {76, 76});
+    GameObject& knob =
+        MakeImage(e, track, name + "Knob", "ui/slider_knob.svg", kCenter, {0, 0}, {76, 76});
     knob.GetComponent<Image>()->raycastTarget = false;
     s.handleRect = knob.GetComponent<UiRect>();
     return s;
@@ -94,22 +96,26 @@ void BuildSettingsScene(Engine& e) {
 
     // One wide panel; its header band holds the back button and the title.
     constexpr float kPanelW = 1720, kPanelH = 820;
-    GameObject& panel = MakeImage(e, canvas, "Panel", "ui/panel_wide.svg", kCenter, {0, -10}, {kPanelW, kPanelH});
+    GameObject& panel =
+        MakeImage(e, canvas, "Panel", "ui/panel_wide.svg", kCenter, {0, -10}, {kPanelW, kPanelH});
     const float headerY = kPanelH * 0.5f - 80;  // centre of the header band
-    MakeIconButton(e, panel, "BackButton", "back", kCenter, {-kPanelW * 0.5f + 100, headerY}, 118,
+    MakeIconButton(e, panel, "BackButton", "back", kCenter, {-kPanelW * 0.5f + 130, headerY}, 118,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
-    LocalizedText& title = Caption(e, panel, "Title", 72, kCenter, {0, headerY + 4}, {1000, 110}, TextAlign::Center);
+    LocalizedText& title =
+        Caption(e, panel, "Title", 72, kCenter, {0, headerY + 4}, {1000, 110}, TextAlign::Center);
     title.key = "SETTINGS";
     TextOf(title).outline = 4;
 
     // Left half: switches and volumes. Each row: caption on the left, control on the right.
     GameObject& audio = UiObject(e, panel, "AudioColumn", kCenter, {-430, -80}, {760, 620});
-    auto rowY = [](int row) { return 240.0f - static_cast<float>(row) * 120; };
+    auto rowY = [](int row) { return 250.0f - static_cast<float>(row) * 116; };
     Caption(e, audio, "SoundCaption", 44, kLeft, {0, rowY(0)}, {380, 80}).key = "SOUND";
     Caption(e, audio, "MusicCaption", 44, kLeft, {0, rowY(1)}, {380, 80}).key = "MUSIC";
     Caption(e, audio, "VibraCaption", 44, kLeft, {0, rowY(2)}, {380, 80}).key = "VIBRATION";
-    Caption(e, audio, "MusicVolumeCaption", 40, kLeft, {0, rowY(3)}, {360, 80}).key = "MUSIC VOLUME";
-    Caption(e, audio, "SoundVolumeCaption", 40, kLeft, {0, rowY(4)}, {360, 80}).key = "SOUND VOLUME";
+    Caption(e, audio, "MusicVolumeCaption", 40, kLeft, {0, rowY(3)}, {360, 80}).key =
+        "MUSIC VOLUME";
+    Caption(e, audio, "SoundVolumeCaption", 40, kLeft, {0, rowY(4)}, {360, 80}).key =
+        "SOUND VOLUME";
     Toggle& sound = MakeToggle(e, audio, "SoundToggle", {0, rowY(0)});
     Toggle& music = MakeToggle(e, audio, "MusicToggle", {0, rowY(1)});
     Toggle& vibra = MakeToggle(e, audio, "VibraToggle", {0, rowY(2)});
@@ -128,13 +134,15 @@ void BuildSettingsScene(Engine& e) {
     // Right half: the player name and the difficulty.
     GameObject& player = UiObject(e, panel, "PlayerColumn", kCenter, {430, -80}, {700, 620});
     Caption(e, player, "NameCaption", 44, kTopLeft, {0, -10}, {700, 70}).key = "PLAYER NAME";
-    GameObject& fieldObj = MakeImage(e, player, "NameField", "ui/input_field.svg", kTopLeft, {0, -90}, {700, 128});
+    GameObject& fieldObj =
+        MakeImage(e, player, "NameField", "ui/input_field.svg", kTopLeft, {0, -90}, {700, 128});
     auto& field = fieldObj.AddComponent<InputField>();
-    Text& fieldText = MakeText(e, fieldObj, "NameText", "", 50, kStretch, {-20, 2}, {-120, -24}, TextAlign::Left);
+    Text& fieldText =
+        MakeText(e, fieldObj, "NameText", "", 50, kStretch, {-20, 2}, {-120, -24}, TextAlign::Left);
     fieldText.color = kFieldInk;
     fieldText.bold = false;
-    Text& placeholder = MakeText(e, fieldObj, "NamePlaceholder", "", 50, kStretch, {-20, 2}, {-120, -24},
-                                 TextAlign::Left);
+    Text& placeholder = MakeText(e, fieldObj, "NamePlaceholder", "", 50, kStretch, {-20, 2},
+                                 {-120, -24}, TextAlign::Left);
     placeholder.color = {kFieldInk.r, kFieldInk.g, kFieldInk.b, 0.45f};
     placeholder.bold = false;
     field.textComponent = &fieldText;
@@ -148,19 +156,23 @@ void BuildSettingsScene(Engine& e) {
     hint.key = "NAME HINT";
     TextOf(hint).color = kDim;
 
-    Caption(e, player, "DiffCaption", 44, kBottomLeft, {0, 150}, {340, 70}).key = "DIFFICULTY";
-    LocalizedText& traffic = Caption(e, player, "TrafficCaption", 32, kBottomLeft, {0, 100}, {340, 50});
+    GameObject& rule = UiObject(e, player, "PlayerRule", kCenter, {0, -30}, {700, 3});
+    rule.AddComponent<Image>().color = {0.56f, 0.64f, 0.94f, 0.25f};
+    rule.GetComponent<Image>()->raycastTarget = false;
+    Caption(e, player, "DiffCaption", 44, kBottomLeft, {0, 170}, {270, 70}).key = "DIFFICULTY";
+    LocalizedText& traffic =
+        Caption(e, player, "TrafficCaption", 32, kBottomLeft, {0, 120}, {270, 50});
     traffic.key = "TRAFFIC";
     TextOf(traffic).color = kDim;
-    GameObject& plate = MakeImage(e, player, "DiffPlate", "ui/btn_secondary.svg", kBottomRight, {-130, 100},
-                                  {150, 120});
+    GameObject& plate = MakeImage(e, player, "DiffPlate", "ui/btn_secondary.svg", kBottomRight,
+                                  {-130, 120}, {150, 120});
     plate.GetComponent<Image>()->raycastTarget = false;
     Text& diffValue = MakeText(e, plate, "DiffValue", "", 64, kStretch, {0, 4}, {0, 0});
     diffValue.outline = 2;
     auto& diff = plate.AddComponent<Diff>();
     diff.text = &diffValue;
-    SignButton(e, player, "DiffMinus", "\xE2\x88\x92", {-300, 105}, [&diff] { diff.diffMinus(); });
-    SignButton(e, player, "DiffPlus", "+", {0, 105}, [&diff] { diff.diffPlus(); });
+    SignButton(e, player, "DiffMinus", "\xE2\x88\x92", {-300, 125}, [&diff] { diff.diffMinus(); });
+    SignButton(e, player, "DiffPlus", "+", {0, 125}, [&diff] { diff.diffPlus(); });
 
     auto& settings = canvas.AddComponent<SettingsCanvas>();
     settings.text = &fieldText;

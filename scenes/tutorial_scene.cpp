@@ -43,16 +43,31 @@ GameObject& BuildSlide(Engine& e, int index) {
     GameObject& root = e.CreateObject("Slide" + std::to_string(index + 1));
     root.SetTag("Slide");
     root.AddComponent<Canvas>().sortOrder = 10;
-    MakeImage(e, root, "SlidePicture", "ui/tut" + std::to_string(index) + ".svg", kCenter, {-400, 20},
-              {900, 525})
-        .GetComponent<Image>()->raycastTarget = false;
-    LocalizedText& title = Caption(e, root, "SlideTitle", 76, kCenter, {520, 190}, {760, 110}, TextAlign::Left);
-    LocalizedText& body = Caption(e, root, "SlideText", 38, kCenter, {520, -60}, {760, 380}, TextAlign::Left);
+    MakeImage(e, root, "SlidePicture", "ui/tut" + std::to_string(index) + ".svg", kCenter,
+              {-400, 40}, {840, 490})
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    LocalizedText& title =
+        Caption(e, root, "SlideTitle", 76, kCenter, {520, 200}, {760, 110}, TextAlign::Left);
+    LocalizedText& body =
+        Caption(e, root, "SlideText", 38, kCenter, {520, -50}, {760, 380}, TextAlign::Left);
     switch (index) {
-        case 0: title.key = "TUT1 TITLE"; body.key = "TUT1 TEXT"; break;
-        case 1: title.key = "TUT2 TITLE"; body.key = "TUT2 TEXT"; break;
-        case 2: title.key = "TUT3 TITLE"; body.key = "TUT3 TEXT"; break;
-        default: title.key = "TUT4 TITLE"; body.key = "TUT4 TEXT"; break;
+        case 0:
+            title.key = "TUT1 TITLE";
+            body.key = "TUT1 TEXT";
+            break;
+        case 1:
+            title.key = "TUT2 TITLE";
+            body.key = "TUT2 TEXT";
+            break;
+        case 2:
+            title.key = "TUT3 TITLE";
+            body.key = "TUT3 TEXT";
+            break;
+        default:
+            title.key = "TUT4 TITLE";
+            body.key = "TUT4 TEXT";
+            break;
     }
     Text& t = TextOf(title);
     t.color = kAccent;
@@ -84,21 +99,25 @@ void BuildTutorialScene(Engine& e) {
 
     MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 118,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
-    LocalizedText& title = Caption(e, canvas, "Title", 72, kTop, {0, -44}, {1100, 110}, TextAlign::Center);
+    LocalizedText& title =
+        Caption(e, canvas, "Title", 72, kTop, {0, -44}, {1100, 110}, TextAlign::Center);
     title.key = "TUTORIAL";
     TextOf(title).outline = 4;
-    LocalizedText& keys = Caption(e, canvas, "KeysHint", 30, kTop, {0, -150}, {1400, 50}, TextAlign::Center);
+    LocalizedText& keys =
+        Caption(e, canvas, "KeysHint", 30, kTop, {0, -150}, {1400, 50}, TextAlign::Center);
     keys.key = "KEYS HINT";
     TextOf(keys).color = kDim;
     TextOf(keys).bold = false;
 
     auto& tutorial = managerObj.AddComponent<Tutorial>();
     for (int i = 0; i < kSlideCount; ++i)
-        tutorial.slides.push_back(MakePrefab("Slide" + std::to_string(i + 1),
-                                             [i](Engine& eng) -> GameObject& { return BuildSlide(eng, i); }));
+        tutorial.slides.push_back(
+            MakePrefab("Slide" + std::to_string(i + 1),
+                       [i](Engine& eng) -> GameObject& { return BuildSlide(eng, i); }));
 
-    Button& prev = MakeButton(e, canvas, "PrevSlide", "", kBottom, {-560, 48}, {420, 120},
-                              [&tutorial] { tutorial.Prev(); }, false);
+    Button& prev = MakeButton(
+        e, canvas, "PrevSlide", "", kBottom, {-560, 48}, {420, 120},
+        [&tutorial] { tutorial.Prev(); }, false);
     ButtonText(prev).key = "PREV";
     Button& next = MakeButton(e, canvas, "NextSlide", "", kBottom, {560, 48}, {420, 120},
                               [&tutorial] { tutorial.Next(); });

@@ -15,7 +15,9 @@ void MobAdsSimple::Start() {
     interstitial->OnAdClosed = [this] { HandleOnAdClosed(); };
     SV = nullptr;
     if (bp::GameObject* o = engine().FindWithTag("SaveSystem")) SV = o->GetComponent<SaveSystem>();
-    if (!SV) engine().log().Warn("ads", "no SaveSystem in the scene; a shown advert cannot reset the run counter");
+    if (!SV)
+        engine().log().Warn(
+            "ads", "no SaveSystem in the scene; a shown advert cannot reset the run counter");
 }
 
 void MobAdsSimple::OnDestroy() {

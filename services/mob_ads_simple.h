@@ -12,7 +12,7 @@ class SaveSystem;
 // request shows it (the run counter starts over) and moves on to the next scene when it is
 // closed, or moves on at once when none has loaded.
 class MobAdsSimple final : public bp::Component {
-public:
+  public:
     std::shared_ptr<bp::InterstitialAd> interstitial;  // created on start
     SaveSystem* SV = nullptr;                          // found on start (tag "SaveSystem")
 
@@ -26,6 +26,6 @@ public:
     // The build index that follows an advert in the scene of this name; -1: none.
     static int SceneAfterAdvert(std::string_view activeSceneName);
 
-private:
+  private:
     void MoveOn();
 };

@@ -14,9 +14,7 @@ namespace {
 
 class SaveMusicTest : public ::testing::Test {
   protected:
-    SaveMusicTest()
-        : engine(bp::EngineConfig{
-              .dataDir = dir.path(), .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"}) {
+    SaveMusicTest() : engine(save_test::ConfigFor(dir.path())) {
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
         engine.RegisterScene(0, "Menu", [this](bp::Engine& e) {
@@ -84,8 +82,10 @@ TEST_F(SaveMusicTest, MusicOffInTheFileStartsMutedAndTheNextSceneFindsTheSurvivi
     EXPECT_EQ(engine.FindGameObjectsWithTag("Music").size(), 1u);
     next.checkMusic(true);
     EXPECT_FALSE(survivor->GetComponent<bp::AudioSource>()->mute());
+    // The slider of a later scene reaches the surviving music, which reads this scene's record.
     next.chekMusicVolume(5);
     EXPECT_FLOAT_EQ(survivor->GetComponent<bp::AudioSource>()->volume(), 0.5f);
+    EXPECT_TRUE(engine.log().Contains("new volume 0.5"));
 }
 
 }  // namespace

@@ -19,9 +19,7 @@ namespace {
 // A scene with the save component and its two labels, started by one frame.
 class SaveSystemTest : public ::testing::Test {
   protected:
-    SaveSystemTest()
-        : engine(bp::EngineConfig{
-              .dataDir = dir.path(), .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"}) {
+    SaveSystemTest() : engine(save_test::ConfigFor(dir.path())) {
         engine.log().SetEcho(false);
         engine.log().SetCapture(true);
         engine.RegisterScene(0, "Menu", [this](bp::Engine& e) {

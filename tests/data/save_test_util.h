@@ -8,6 +8,7 @@
 
 #include "data/crypto.h"
 #include "platform/device.h"
+#include "platform/engine.h"
 
 namespace save_test {
 
@@ -38,6 +39,15 @@ class TempDir final {
   private:
     std::string path_;
 };
+
+// An engine whose data directory is dir, with English and the null audio device.
+inline bp::EngineConfig ConfigFor(const std::string& dir) {
+    bp::EngineConfig config;
+    config.dataDir = dir;
+    config.assetsDir = BP_SOURCE_ASSETS_DIR;
+    config.language = "en";
+    return config;
+}
 
 inline std::string ReadText(const std::string& path) {
     std::string text;

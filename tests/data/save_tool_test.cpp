@@ -42,8 +42,13 @@ TEST_F(SaveToolTest, EncryptPrintsTheFileTextTheGameReads) {
         << "no line break, so the output can be the file";
     // And back through the tool.
     save_test::WriteText(dir.At("Save.json"), out);
+    const std::string file = out;
     ASSERT_EQ(Run("decrypt " + Quoted("Save.json")), 0) << err;
     EXPECT_EQ(out, json + "\n");
+    // decrypt then encrypt gives the same file back.
+    save_test::WriteText(dir.At("again.json"), out);
+    ASSERT_EQ(Run("encrypt " + Quoted("again.json")), 0) << err;
+    EXPECT_EQ(out, file);
 }
 
 TEST_F(SaveToolTest, FailuresExplainAndExitWithOne) {

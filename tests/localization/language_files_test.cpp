@@ -144,8 +144,10 @@ TEST(LocalizationFiles, HoldEveryCatalogueKey) {
     const fs::path dir = fs::temp_directory_path() / ("bp_locfiles_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     {
-        bp::Engine e(bp::EngineConfig{
-            .dataDir = dir.string(), .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "en"});
+        bp::EngineConfig config;
+        config.dataDir = dir.string();
+        config.assetsDir = BP_SOURCE_ASSETS_DIR;
+        bp::Engine e(std::move(config));
         e.log().SetEcho(false);
         SaveSystem& save = e.CreateObject("SaveSystem").AddComponent<SaveSystem>();
         save.SetSvIn();

@@ -58,8 +58,11 @@ protected:
     bp::Engine& Start(const std::string& systemLanguage,
                       std::optional<std::string> storedLanguage = std::nullopt,
                       const std::string& assets = BP_SOURCE_ASSETS_DIR) {
-        engine = std::make_unique<bp::Engine>(bp::EngineConfig{
-            .dataDir = dataDir, .assetsDir = assets, .language = systemLanguage});
+        bp::EngineConfig config;
+        config.dataDir = dataDir;
+        config.assetsDir = assets;
+        config.language = systemLanguage;
+        engine = std::make_unique<bp::Engine>(std::move(config));
         engine->log().SetEcho(false);
         engine->log().SetCapture(true);
         if (storedLanguage) engine->prefs().SetString("Language", *storedLanguage);

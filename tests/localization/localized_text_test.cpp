@@ -52,8 +52,11 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         dataDir = dir.string();
-        engine = std::make_unique<bp::Engine>(bp::EngineConfig{
-            .dataDir = dataDir, .assetsDir = BP_SOURCE_ASSETS_DIR, .language = "ru"});
+        bp::EngineConfig config;
+        config.dataDir = dataDir;
+        config.assetsDir = BP_SOURCE_ASSETS_DIR;
+        config.language = "ru";
+        engine = std::make_unique<bp::Engine>(std::move(config));
         engine->log().SetEcho(false);
         engine->log().SetCapture(true);
         engine->RegisterScene(0, "MainMenu", BuildMenu);

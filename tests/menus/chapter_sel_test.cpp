@@ -9,7 +9,7 @@
 
 namespace {
 
-using run_test::Chapter;
+using run_test::Progress;
 using run_test::Levels;
 
 class ChapterSelTest : public run_test::EngineFixture {
@@ -58,7 +58,7 @@ TEST_F(ChapterSelTest, FirstStartShowsTheVillageAndEntersItsFirstLevel) {
 }
 
 TEST_F(ChapterSelTest, AWonChapterOpensTheNextAndMovesTheSelectionToIt) {
-    WriteRecord(Record([](::Save& s) { s.chapters = {Chapter(0, false, Levels(10, 10, {}))}; }));
+    WriteRecord(Record([](::Save& s) { s.chapters = {Progress(0, false, Levels(10, 10, {}))}; }));
     Enter(3);
     const ::Save& sv = Save()->sv;
     ASSERT_EQ(sv.chapters.size(), 2u);
@@ -106,7 +106,7 @@ TEST_F(ChapterSelTest, AWonChapterOpensTheNextAndMovesTheSelectionToIt) {
 }
 
 TEST_F(ChapterSelTest, AnUnfinishedChapterStaysTheLastAndEntersItsFurthestLevel) {
-    WriteRecord(Record([](::Save& s) { s.chapters = {Chapter(0, false, Levels(5, 4))}; }));
+    WriteRecord(Record([](::Save& s) { s.chapters = {Progress(0, false, Levels(5, 4))}; }));
     Enter(3);
     EXPECT_EQ(ScanLines(), std::vector<std::string>{"id- 0следующая глава недоступна"});
     EXPECT_EQ(Save()->sv.chapters.size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(ChapterSelTest, AnUnfinishedChapterStaysTheLastAndEntersItsFurthestLevel)
 TEST_F(ChapterSelTest, EveryChapterWonUnlocksNothingBeyondTheLast) {
     WriteRecord(Record([](::Save& s) {
         s.chapterSel = 4;
-        for (int c = 0; c < 5; ++c) s.chapters.push_back(Chapter(c, c > 0, Levels(10, 10)));
+        for (int c = 0; c < 5; ++c) s.chapters.push_back(Progress(c, c > 0, Levels(10, 10)));
     }));
     Enter(3);
     const auto lines = ScanLines();
@@ -140,8 +140,19 @@ TEST_F(ChapterSelTest, EveryChapterWonUnlocksNothingBeyondTheLast) {
 }
 
 TEST_F(ChapterSelTest, BrowsingStopsAtBothEnds) {
-    WriteRecord(Record([](::Save& s) { s.chapterSel = 3; }));
+    // A selection needs the progress entries before it (the save store keeps it so).
+    const auto opened = [](int n) {
+        std::vector<ProrgessChapter> out;
+        for (int c = 0; c < n; ++c) out.push_back(Progress(c, c > 0, Levels(10, 10)));
+        out.push_back(Progress(n, true, {}));
+        return out;
+    };
+    WriteRecord(Record([&](::Save& s) {
+        s.chapterSel = 3;
+        s.chapters = opened(3);
+    }));
     Enter(3);
+    ASSERT_EQ(Sel().index, 3);
     Click("NextChapter");
     EXPECT_EQ(Sel().index, 4);
     EXPECT_FALSE(Sel().nextChpt->interactable);
@@ -150,8 +161,12 @@ TEST_F(ChapterSelTest, BrowsingStopsAtBothEnds) {
     EXPECT_EQ(Sel().index, 4);
     EXPECT_EQ(Pictures(), std::vector<std::string>{"scenery/night/picture.svg"});
 
-    WriteRecord(Record([](::Save& s) { s.chapterSel = 1; }));
+    WriteRecord(Record([&](::Save& s) {
+        s.chapterSel = 1;
+        s.chapters = opened(1);
+    }));
     Enter(3);
+    ASSERT_EQ(Sel().index, 1);
     Click("PrevChapter");
     EXPECT_EQ(Sel().index, 0);
     EXPECT_FALSE(Sel().prevChpt->interactable);
@@ -160,7 +175,7 @@ TEST_F(ChapterSelTest, BrowsingStopsAtBothEnds) {
 }
 
 TEST_F(ChapterSelTest, AProgressEntryOffItsPositionIsSkippedNotACrash) {
-    WriteRecord(Record([](::Save& s) { s.chapters = {Chapter(7, true, Levels(10, 10))}; }));
+    WriteRecord(Record([](::Save& s) { s.chapters = {Progress(7, true, Levels(10, 10))}; }));
     Enter(3);
     EXPECT_EQ(Save()->sv.chapters.size(), 1u);
     EXPECT_EQ(Name(), "Village");

@@ -9,10 +9,11 @@
 #include "run/run_test_util.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"
+#include "services/mob_ads_simple.h"
 
 namespace {
 
-using run_test::Chapter;
+using run_test::Progress;
 using run_test::Levels;
 
 class LevelSelectTest : public run_test::EngineFixture {
@@ -46,7 +47,7 @@ TEST_F(LevelSelectTest, FirstVisitShowsLevelOneWithNoBadgeAndNoWayOn) {
 }
 
 TEST_F(LevelSelectTest, BadgesFollowTheBestScoreOfEachWonLevel) {
-    WriteRecord(Record([](::Save& s) { s.chapters = {Chapter(0, false, Levels(4, 3, {1500, 1500, 1600}))}; }));
+    WriteRecord(Record([](::Save& s) { s.chapters = {Progress(0, false, Levels(4, 3, {1500, 1500, 1600}))}; }));
     Enter(5);
     struct Row {
         int level;
@@ -78,7 +79,7 @@ TEST_F(LevelSelectTest, BadgesFollowTheBestScoreOfEachWonLevel) {
 TEST_F(LevelSelectTest, TheLastLevelNeverOffersANextOne) {
     WriteRecord(Record([](::Save& s) {
         s.levelSel = 9;
-        s.chapters = {Chapter(0, false, Levels(10, 9))};
+        s.chapters = {Progress(0, false, Levels(10, 9))};
     }));
     Enter(5);
     EXPECT_TRUE(e.log().Contains("блокировка кнопки"));
@@ -93,7 +94,7 @@ TEST_F(LevelSelectTest, ALevelWithoutAnEntryInAChapterWithProgressShowsNoStars) 
     WriteRecord(Record([](::Save& s) {
         s.chapterSel = 1;
         s.levelSel = 3;
-        s.chapters = {Chapter(0, false, Levels(10, 10)), Chapter(1, true, Levels(2, 1, {9999}))};
+        s.chapters = {Progress(0, false, Levels(10, 10)), Progress(1, true, Levels(2, 1, {9999}))};
     }));
     Enter(5);
     EXPECT_EQ(Sel().text->text(), "Country Road\r\n4\r\n3000\r\n2500");
@@ -106,7 +107,7 @@ TEST_F(LevelSelectTest, PlayStoresTheLevelAndCountsTheRun) {
     e.ads().fill = bp::AdFill::Never;
     WriteRecord(Record([](::Save& s) {
         s.adsCount = 2;
-        s.chapters = {Chapter(0, false, Levels(3, 2))};
+        s.chapters = {Progress(0, false, Levels(3, 2))};
     }));
     Enter(5);
     Click("NextLevel");
@@ -127,14 +128,19 @@ TEST_F(LevelSelectTest, PlayStoresTheLevelAndCountsTheRun) {
 
 TEST_F(LevelSelectTest, TheFourthStartShowsALoadedAdvertAndRidesWhenItCloses) {
     e.ads().fill = bp::AdFill::Always;
-    WriteRecord(Record([](::Save& s) { s.adsCount = 3; }));
+    WriteRecord(Record([](::Save& s) {
+        s.adsCount = 3;
+        s.chapters = {Progress(0, false, Levels(2, 1, {600}))};
+    }));
     Enter(5);
-    for (int i = 0; i < 200 && !Component<bp::Component>("MobAdsSimple"); ++i) Frames(1);
-    // Give the placement time to load in the background.
-    for (int i = 0; i < 300; ++i) {
-        Frames(1);
+    ASSERT_EQ(Badges(), std::vector<std::string>{"ui/stars1.svg"});
+    auto* placement = Component<MobAdsSimple>("MobAdsSimple");
+    ASSERT_TRUE(placement);
+    for (int i = 0; i < 1000 && !(placement->interstitial && placement->interstitial->IsLoaded()); ++i) {
         usleep(1000);
+        Frames(1);
     }
+    ASSERT_TRUE(placement->interstitial->IsLoaded());
     Click("PlayButton");
     ASSERT_TRUE(e.ads().showing());
     EXPECT_EQ(Disk().adsCount, 0) << "a shown advert restarts the count, saved at once";

@@ -9,7 +9,7 @@ namespace {
 
 // A main menu (0) and a second menu screen (1) whose back key leads to 2.
 class MenuSceneManagerTest : public menu_test::EngineFixture {
-protected:
+  protected:
     MenuSceneManagerTest() {
         auto menuScene = [this](int backTo) {
             return [this, backTo](bp::Engine& eng) {
@@ -32,7 +32,7 @@ TEST_F(MenuSceneManagerTest, LoadSceneWritesTheFileBeforeTheSceneChanges) {
     menu->LoadScene(0);
     EXPECT_EQ(Disk().coins, 77) << "written within the call";
     EXPECT_EQ(e.activeSceneIndex(), 1) << "the load happens at the end of the frame";
-    Frames(1);
+    Frames(2);
     EXPECT_EQ(e.activeSceneIndex(), 0);
     EXPECT_EQ(Save()->sv.coins, 77) << "the next scene reads what was written";
 }

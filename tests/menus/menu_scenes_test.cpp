@@ -11,7 +11,7 @@ namespace {
 
 // The game's main menu, settings and tutorial, with a stand-in ride scene behind PLAY.
 class MenuScenesTest : public menu_test::EngineFixture {
-protected:
+  protected:
     MenuScenesTest() {
         e.RegisterScene(0, "MainMenu", bp::BuildMainMenuScene);
         e.RegisterScene(1, "Settings", bp::BuildSettingsScene);
@@ -49,7 +49,8 @@ TEST_F(MenuScenesTest, EveryLabelIsFilledInBothLanguages) {
             EXPECT_GE(labels, 3);
             // Hooks and handlers that threw, and labels that could not be filled.
             for (const std::string& line : e.log().Lines())
-                EXPECT_TRUE(line.rfind("engine: ", 0) != 0 && line.rfind("localization: ", 0) != 0) << line;
+                EXPECT_TRUE(line.rfind("engine: ", 0) != 0 && line.rfind("localization: ", 0) != 0)
+                    << line;
         }
     }
 }
@@ -73,6 +74,12 @@ TEST_F(MenuScenesTest, TheMenuButtonsLeadToTheirScreensAndBack) {
     ClickNamed("PlayButton");
     EXPECT_EQ(e.activeSceneIndex(), 6) << "with no chapter screen, PLAY starts the selected level";
     EXPECT_EQ(Disk().adsCount, 1) << "a counted run start";
+
+    e.RegisterScene(3, "ChapterSelect", [](bp::Engine& eng) { AddSave(eng); });
+    Enter(0);
+    ClickNamed("PlayButton");
+    EXPECT_EQ(e.activeSceneIndex(), 3) << "once the chapters exist, PLAY leads there";
+    EXPECT_EQ(Disk().adsCount, 1) << "choosing a chapter is not a run start";
 }
 
 TEST_F(MenuScenesTest, ALanguageButtonSwitchesTheTexts) {

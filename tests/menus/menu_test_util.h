@@ -22,7 +22,7 @@ namespace menu_test {
 
 // A fresh directory, removed with everything in it.
 class TempDir final {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bp_menus_XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -37,23 +37,28 @@ public:
     const std::string& path() const { return path_; }
     std::string At(const std::string& name) const { return bp::JoinPath(path_, name); }
 
-private:
+  private:
     std::string path_;
 };
 
 // A real engine over a temporary data directory, and the save file as the game reads it.
 class EngineFixture : public ::testing::Test {
-protected:
-    EngineFixture()
-        : e(bp::EngineConfig{.screenWidth = 1280,
-                             .screenHeight = 720,
-                             .dataDir = dir.path(),
-                             .assetsDir = BP_SOURCE_ASSETS_DIR,
-                             .language = "en"}) {
+  protected:
+    EngineFixture() : e(Config(dir.path())) {
         e.log().SetEcho(false);
         e.log().SetCapture(true);
         e.ads().latencySeconds = 0.01f;  // loader threads end quickly
         e.ads().closeDelaySeconds = 0.1f;
+    }
+
+    static bp::EngineConfig Config(const std::string& dataDir) {
+        bp::EngineConfig c;
+        c.screenWidth = 1280;
+        c.screenHeight = 720;
+        c.dataDir = dataDir;
+        c.assetsDir = BP_SOURCE_ASSETS_DIR;
+        c.language = "en";
+        return c;
     }
 
     // A scene object tagged "SaveSystem" with the save component.

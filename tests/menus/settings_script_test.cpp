@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "menus/menu_test_util.h"
 
 namespace {
 
 // Runs a command and returns what it printed; *status gets its exit status.
-std::string Run(const std::string& command, int* status) {
+std::string RunCommand(const std::string& command, int* status) {
     std::string out;
     if (std::FILE* p = ::popen(command.c_str(), "r")) {
         char buf[4096];
@@ -28,13 +27,15 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 // read back with the save tool.
 TEST(SettingsScript, TheScriptedSettingsReachTheSaveFile) {
     menu_test::TempDir dir;
-    const std::string script = std::string(BP_SOURCE_ASSETS_DIR) + "/../tests/scripts/settings.script";
+    const std::string script =
+        std::string(BP_SOURCE_ASSETS_DIR) + "/../tests/scripts/settings.script";
     const std::string report = dir.At("report.json");
     int status = 0;
-    const std::string log = Run(std::string("SDL_AUDIODRIVER=dummy ") + Quoted(BP_GAME_EXE) +
-                                    " --headless --data-dir " + Quoted(dir.path()) + " --script " +
-                                    Quoted(script) + " --report " + Quoted(report) + " 2>&1",
-                                &status);
+    const std::string log =
+        RunCommand(std::string("SDL_AUDIODRIVER=dummy ") + Quoted(BP_GAME_EXE) +
+                       " --headless --data-dir " + Quoted(dir.path()) + " --script " +
+                       Quoted(script) + " --report " + Quoted(report) + " 2>&1",
+                   &status);
     ASSERT_EQ(status, 0) << log;
 
     std::string reportText;
@@ -42,7 +43,8 @@ TEST(SettingsScript, TheScriptedSettingsReachTheSaveFile) {
     const auto r = nlohmann::json::parse(reportText);
     EXPECT_EQ(r.at("scene"), 0) << "back in the main menu when the script quit";
 
-    const std::string json = Run(Quoted(BP_SAVE_TOOL) + " decrypt " + Quoted(dir.At("Save.json")), &status);
+    const std::string json =
+        RunCommand(Quoted(BP_SAVE_TOOL) + " decrypt " + Quoted(dir.At("Save.json")), &status);
     ASSERT_EQ(status, 0) << json;
     const auto save = nlohmann::json::parse(json);
     EXPECT_FLOAT_EQ(save.at("musicVolume").get<float>(), 0.3f);

@@ -1,18 +1,17 @@
-#include "menus/settings_canvas.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "menus/diff.h"
 #include "menus/menu_test_util.h"
+#include "menus/settings_canvas.h"
 #include "scenes/scenes.h"
 
 namespace {
 
 // The game's settings screen (1) with the main menu (0) to go back to.
 class SettingsTest : public menu_test::EngineFixture {
-protected:
+  protected:
     SettingsTest() {
         e.RegisterScene(0, "MainMenu", bp::BuildMainMenuScene);
         e.RegisterScene(1, "Settings", bp::BuildSettingsScene);
@@ -100,6 +99,20 @@ TEST_F(SettingsTest, ControlsChangeTheRecordInMemoryAndBackSavesIt) {
     EXPECT_EQ(s.name, "Bob");
 }
 
+// The back key itself saves nothing, but a player who leaves settings with it keeps the settings.
+TEST_F(SettingsTest, LeavingByTheBackKeyKeepsTheSettings) {
+    Enter(1);
+    Click(*e.Find("MusicSliderTick3"));
+    Click(*e.Find("SoundToggle"));
+    EXPECT_FALSE(OnDisk());
+    PressKey(bp::Key::Escape);
+    Frames(1);
+    ASSERT_EQ(e.activeSceneIndex(), 0);
+    const ::Save s = Disk();
+    EXPECT_FLOAT_EQ(s.musicVolume, 0.3f);
+    EXPECT_FALSE(s.soundsOn);
+}
+
 TEST_F(SettingsTest, DifficultyStepsStayBetween1And5AndSaveAtOnce) {
     struct Case {
         int from;
@@ -109,6 +122,7 @@ TEST_F(SettingsTest, DifficultyStepsStayBetween1And5AndSaveAtOnce) {
     for (const Case c : {Case{5, true, 5}, Case{4, true, 5}, Case{1, false, 1}, Case{2, false, 1},
                          Case{3, true, 4}, Case{3, false, 2}}) {
         SCOPED_TRACE(std::to_string(c.from) + (c.plus ? " plus" : " minus"));
+        Enter(0);  // leaving settings saves, so the record is written with no settings open
         WriteRecord(Record([&](::Save& s) { s.difficulty = c.from; }));
         Enter(1);
         EXPECT_EQ(Get<bp::Text>("DiffValue").text(), std::to_string(c.from));

@@ -17,20 +17,22 @@ struct Step {
 
 // A tutorial of n slides ("Slide0".. with the tag "Slide") and its three buttons.
 class TutorialTest : public menu_test::EngineFixture {
-protected:
+  protected:
     void Build(int slides) {
         e.RegisterScene(2, "Tutorial", [this, slides](bp::Engine& eng) {
             bp::GameObject& canvas = bp::build::MakeCanvas(eng);
             tutorial = &eng.CreateObject("Tutorial").AddComponent<Tutorial>();
             for (int i = 0; i < slides; ++i)
-                tutorial->slides.push_back(bp::MakePrefab("Slide", [i](bp::Engine& x) -> bp::GameObject& {
-                    bp::GameObject& root = x.CreateObject("Slide" + std::to_string(i));
-                    root.SetTag("Slide");
-                    x.CreateObject("Picture", &root);
-                    return root;
-                }));
+                tutorial->slides.push_back(
+                    bp::MakePrefab("Slide", [i](bp::Engine& x) -> bp::GameObject& {
+                        bp::GameObject& root = x.CreateObject("Slide" + std::to_string(i));
+                        root.SetTag("Slide");
+                        x.CreateObject("Picture", &root);
+                        return root;
+                    }));
             auto button = [&](const char* name) {
-                return &bp::build::MakeButton(eng, canvas, name, name, bp::build::kCenter, {0, 0}, {100, 50}, {});
+                return &bp::build::MakeButton(eng, canvas, name, name, bp::build::kCenter, {0, 0},
+                                              {100, 50}, {});
             };
             tutorial->prev = button("Prev");
             tutorial->next = button("Next");

@@ -13,6 +13,7 @@
 #include "data/crypto.h"
 #include "data/save_json.h"
 #include "data/save_system.h"
+#include "platform/ads_sdk.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
@@ -70,7 +71,7 @@ inline std::vector<ProrgessLevel> Levels(int n, int won, std::vector<int32_t> be
     return out;
 }
 
-inline ProrgessChapter Chapter(int id, bool open, std::vector<ProrgessLevel> levels) {
+inline ProrgessChapter Progress(int id, bool open, std::vector<ProrgessLevel> levels) {
     ProrgessChapter c;
     c.id = id;
     c.avaliable = open;
@@ -81,12 +82,16 @@ inline ProrgessChapter Chapter(int id, bool open, std::vector<ProrgessLevel> lev
 // A real engine over a temporary data directory (English texts, short advert latency).
 class EngineFixture : public ::testing::Test {
 protected:
-    EngineFixture()
-        : e(bp::EngineConfig{.screenWidth = 1280,
-                             .screenHeight = 720,
-                             .dataDir = dir.path(),
-                             .assetsDir = BP_SOURCE_ASSETS_DIR,
-                             .language = "en"}) {
+    static bp::EngineConfig Config(const std::string& dataDir) {
+        bp::EngineConfig c;
+        c.screenWidth = 1280;
+        c.screenHeight = 720;
+        c.dataDir = dataDir;
+        c.assetsDir = BP_SOURCE_ASSETS_DIR;
+        c.language = "en";
+        return c;
+    }
+    EngineFixture() : e(Config(dir.path())) {
         e.log().SetEcho(false);
         e.log().SetCapture(true);
         e.ads().latencySeconds = 0.01f;
@@ -164,7 +169,7 @@ protected:
         return out;
     }
     // Log lines that contain `part`, in order.
-    std::vector<std::string> LogWith(const std::string& part) const {
+    std::vector<std::string> LogWith(const std::string& part) {
         std::vector<std::string> out;
         for (const auto& l : e.log().Lines())
             if (l.find(part) != std::string::npos) out.push_back(l);

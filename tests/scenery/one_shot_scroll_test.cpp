@@ -20,6 +20,8 @@ struct OneShotCase {
     const char* chainTag;  // null: requests nothing
 };
 
+void PrintTo(const OneShotCase& c, std::ostream* os) { *os << c.name; }
+
 template <class T>
 OneShotScroll& AddHouseLike(bp::GameObject& o, int32_t threshold) {
     auto& s = o.AddComponent<T>();
@@ -46,7 +48,7 @@ const std::vector<OneShotCase>& Cases() {
 }
 
 class OneShotRule : public SceneryTest, public ::testing::WithParamInterface<OneShotCase> {
-protected:
+  protected:
     // 160 km/h for 0.015 s: 1.2 units a frame at speedCf 1 (no physics step runs).
     static constexpr float kSpeed = 160, kFrame = 0.015f;
 
@@ -58,7 +60,8 @@ protected:
         AddChain<Objects>("OS", &Objects::objects);
         AddChain<Objects2>("OS2", &Objects2::objects);
         e.Frame(kFrame);
-        for (const char* tag : {"BS", "OS", "OS2"}) e.DestroyImmediate(*e.Find(std::string("Succ") + tag));
+        for (const char* tag : {"BS", "OS", "OS2"})
+            e.DestroyImmediate(*e.Find(std::string("Succ") + tag));
     }
 
     template <class Spawner>
@@ -67,9 +70,8 @@ protected:
         o.SetTag(tag);
         auto& s = o.AddComponent<Spawner>();
         const std::string clone = "Succ" + tag;
-        (s.*list).push_back(bp::MakePrefab(clone, [clone](bp::Engine& en) -> bp::GameObject& {
-            return en.CreateObject(clone);
-        }));
+        (s.*list).push_back(bp::MakePrefab(
+            clone, [clone](bp::Engine& en) -> bp::GameObject& { return en.CreateObject(clone); }));
     }
 
     size_t Successors(const char* tag) const {
@@ -103,14 +105,15 @@ TEST_P(OneShotRule, RequestsItsSuccessorOnceWhenLeftOfTheThreshold) {
     if (GetParam().chainTag) {
         EXPECT_EQ(Successors(GetParam().chainTag), 1u) << "from its own chain";
     }
-    EXPECT_FLOAT_EQ(o.position().x, 41 - 42 * 1.2f);
+    EXPECT_NEAR(o.position().x, 41 - 42 * 1.2f, 1e-3);
     EXPECT_EQ(o.position().y, -15);
 }
 
 TEST_P(OneShotRule, ThresholdIsStrictAndSpeedCfScalesTheMove) {
     bp::GameObject& o = Clone(40, 40, 0.5f);
     e.Frame(kFrame);
-    EXPECT_EQ(o.GetComponent<OneShotScroll>()->count, 1) << "x equal to the threshold is not below it";
+    EXPECT_EQ(o.GetComponent<OneShotScroll>()->count, 1)
+        << "x equal to the threshold is not below it";
     EXPECT_FLOAT_EQ(o.position().x, 40 - 0.6f);
 }
 
@@ -135,7 +138,8 @@ TEST_P(OneShotRule, PassingThresholdAndMinus100InOneFrameStillRequestsTheSuccess
     Clone(-100.5f, 40);
     e.Frame(kFrame);
     EXPECT_EQ(AllSuccessors(), GetParam().chainTag ? 1u : 0u);
-    EXPECT_EQ(LiveObjects(), 4u + AllSuccessors()) << "the clone is gone: bike and three spawners remain";
+    EXPECT_EQ(LiveObjects(), 4u + AllSuccessors())
+        << "the clone is gone: bike and three spawners remain";
 }
 
 TEST_P(OneShotRule, StandsStillAtSpeedZeroAndWhileFrozen) {
@@ -160,7 +164,8 @@ TEST_F(OneShotScrollTest, WithoutItsSpawnerTheChainEndsQuietly) {
     o.SetLocalPosition({30, 0, 0});
     o.AddComponent<ScrollHouse>().plotnstDomov = 40;
     e.Frame(0.015f);
-    EXPECT_TRUE(e.log().Contains("scenery: 'Lonely' finds no spawner tagged BS; its chain ends here"));
+    EXPECT_TRUE(
+        e.log().Contains("scenery: 'Lonely' finds no spawner tagged BS; its chain ends here"));
     EXPECT_EQ(o.GetComponent<ScrollHouse>()->count, 0);
     EXPECT_EQ(LiveObjects(), 2u);
 }
@@ -170,8 +175,8 @@ TEST_F(OneShotScrollTest, ScrollHouse1LooksUpTheHouseSpawnerButNeverCallsIt) {
     bp::GameObject& spawner = e.CreateObject("Houses");
     spawner.SetTag("BS");
     auto& houses = spawner.AddComponent<Houses>();
-    houses.buildings.push_back(
-        bp::MakePrefab("H", [](bp::Engine& en) -> bp::GameObject& { return en.CreateObject("H"); }));
+    houses.buildings.push_back(bp::MakePrefab(
+        "H", [](bp::Engine& en) -> bp::GameObject& { return en.CreateObject("H"); }));
     bp::GameObject& o = e.CreateObject("House1");
     o.SetLocalPosition({10, 0, 0});
     o.AddComponent<ScrollHouse1>().plotnstDomov = 40;

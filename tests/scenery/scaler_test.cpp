@@ -19,6 +19,8 @@ struct ScaleCase {
     float expected;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
 template <class T>
 float Add(bp::GameObject& o) {
     return o.AddComponent<T>().coef;
@@ -39,20 +41,19 @@ TEST_P(ScreenFit, SetsAnEqualXYScaleAndZExactly1OnWakeOnce) {
     EXPECT_EQ(o.localScale(), (bp::Vec3{coef, coef, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, ScreenFit,
-    ::testing::ValuesIn(std::vector<ScaleCase>{
-        {"ScalerAt2000", 2000, 1125, Add<Scaler>, 1},
-        {"ScalerAt1000", 1000, 600, Add<Scaler>, 0.5f},
-        {"ScalerAt1280", 1280, 720, Add<Scaler>, 0.64f},
-        {"MenuScalerTallNarrow", 500, 1100, Add<MenuScaler>, 1},
-        {"MenuScalerWide", 3000, 1100, Add<MenuScaler>, 1},
-        {"MenuScalerAt550", 3000, 550, Add<MenuScaler>, 0.5f},
-        {"SpeedoSizeAt3500", 3500, 1080, Add<SpeedoSize>, 1},
-        {"SpeedoSizeAt1750", 1750, 3500, Add<SpeedoSize>, 0.5f},
-        {"FinishScaleAt2800", 2800, 100, Add<FinishScale>, 0.8f},
-    }),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Members, ScreenFit,
+                         ::testing::ValuesIn(std::vector<ScaleCase>{
+                             {"ScalerAt2000", 2000, 1125, Add<Scaler>, 1},
+                             {"ScalerAt1000", 1000, 600, Add<Scaler>, 0.5f},
+                             {"ScalerAt1280", 1280, 720, Add<Scaler>, 0.64f},
+                             {"MenuScalerTallNarrow", 500, 1100, Add<MenuScaler>, 1},
+                             {"MenuScalerWide", 3000, 1100, Add<MenuScaler>, 1},
+                             {"MenuScalerAt550", 3000, 550, Add<MenuScaler>, 0.5f},
+                             {"SpeedoSizeAt3500", 3500, 1080, Add<SpeedoSize>, 1},
+                             {"SpeedoSizeAt1750", 1750, 3500, Add<SpeedoSize>, 0.5f},
+                             {"FinishScaleAt2800", 2800, 100, Add<FinishScale>, 0.8f},
+                         }),
+                         [](const auto& info) { return info.param.name; });
 
 using ScalerSceneTest = SceneryTest;
 

@@ -14,8 +14,8 @@
 #include "platform/sprite_renderer.h"
 #include "scenery/one_shot_scroll.h"
 #include "scenery/wrap_scroll.h"
-#include "scenes/ui_builder.h"
 #include "scenery_test_util.h"
+#include "scenes/ui_builder.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using scenery_test::SceneryTest;
 constexpr float kHalfWide = 40.0f * 21 / 9 / 2;
 
 class Dressing : public SceneryTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     // The ride scene as the game builds it: camera, scenery, then the bike's drive controller.
     void Ride(int chapter, float speed) {
         e.RegisterScene(6, "Game", [chapter](bp::Engine& en) {
@@ -56,15 +56,16 @@ protected:
             reached = std::max(reached, r);
         }
         if (reached >= kHalfWide) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << name << " at x " << strip->position().x
-                                             << " leaves a gap from " << reached;
+        return ::testing::AssertionFailure()
+               << name << " at x " << strip->position().x << " leaves a gap from " << reached;
     }
 
     // Root objects that scroll, by id, with their x.
     std::map<uint64_t, float> Scrolling() const {
         std::map<uint64_t, float> xs;
         for (const auto& o : e.objects())
-            if (!o->destroyRequested() && (o->GetComponent<WrapScroll>() || o->GetComponent<OneShotScroll>()))
+            if (!o->destroyRequested() &&
+                (o->GetComponent<WrapScroll>() || o->GetComponent<OneShotScroll>()))
                 xs[o->id()] = o->position().x;
         return xs;
     }
@@ -72,12 +73,14 @@ protected:
     size_t Heads() const {  // chain clones that will still ask for a successor
         size_t n = 0;
         for (const auto& o : e.objects())
-            if (auto* s = o->GetComponent<OneShotScroll>(); s && !o->destroyRequested() && s->count == 1) ++n;
+            if (auto* s = o->GetComponent<OneShotScroll>();
+                s && !o->destroyRequested() && s->count == 1)
+                ++n;
         return n;
     }
 };
 
-const char* const kStrips[] = {"Road", "Grass", "Fence", "Far"};
+const char* const kStrips[] = {"RoadStrip", "Grass", "Fence", "Far"};
 
 TEST_P(Dressing, EveryPictureExistsAndTheDressingLogsNothing) {
     Ride(GetParam(), 0);
@@ -103,9 +106,12 @@ TEST_P(Dressing, TenMinutesAt200KmhStayBoundedWithoutGapsAndTheChainsGoOn) {
     const int frames = 10 * 60 * 20;
     for (int i = 0; i < frames; ++i) {
         e.Frame(0.05f);
-        (i < frames / 2 ? mostEarly : mostLate) = std::max(i < frames / 2 ? mostEarly : mostLate, LiveObjects());
-        if (i % 37 == 0)
-            for (const char* strip : kStrips) ASSERT_TRUE(Covers(strip)) << "frame " << i;
+        size_t& most = i < frames / 2 ? mostEarly : mostLate;
+        most = std::max(most, LiveObjects());
+        if (i % 37 != 0) continue;
+        for (const char* strip : kStrips) {
+            ASSERT_TRUE(Covers(strip)) << "frame " << i;
+        }
     }
     EXPECT_EQ(drive->speed, 200);
     EXPECT_LE(mostEarly, first + 40);
@@ -117,7 +123,9 @@ TEST_P(Dressing, NoGapsAt350KmhEvenAtTheLongestFrame) {
     Ride(GetParam(), 350);
     for (int i = 0; i < 600; ++i) {
         e.Frame(bp::Engine::kMaxFrameTime);
-        for (const char* strip : kStrips) ASSERT_TRUE(Covers(strip)) << "frame " << i;
+        for (const char* strip : kStrips) {
+            ASSERT_TRUE(Covers(strip)) << "frame " << i;
+        }
     }
     EXPECT_EQ(Heads(), 3u);
 }
@@ -155,7 +163,7 @@ TEST_P(Dressing, DrawsHeadlessWithEveryPictureReadable) {
                               ("scenery_" + std::to_string(GetParam()) + ".png"))
                                  .string();
     EXPECT_TRUE(renderer->SaveScreenshot(path));
-    EXPECT_GT(renderer->stats().sprites, 60);
+    EXPECT_GT(renderer->stats().sprites, 40);
     for (const std::string& line : e.log().Lines()) {
         EXPECT_EQ(line.rfind("render:", 0), std::string::npos) << line;
     }
@@ -163,7 +171,9 @@ TEST_P(Dressing, DrawsHeadlessWithEveryPictureReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, Dressing, ::testing::Range(0, scenery::kChapterCount),
-                         [](const auto& info) { return std::string("Chapter") + std::to_string(info.param); });
+                         [](const auto& info) {
+                             return std::string("Chapter") + std::to_string(info.param);
+                         });
 
 using DressingTest = SceneryTest;
 

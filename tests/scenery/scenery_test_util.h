@@ -15,7 +15,7 @@ namespace scenery_test {
 
 // An engine of its own per test, with a quiet, captured log.
 class SceneryTest : public ::testing::Test {
-protected:
+  protected:
     SceneryTest() : e(Config()) {
         e.log().SetEcho(false);
         e.log().SetCapture(true);

@@ -17,7 +17,8 @@ namespace {
 using scenery_test::SceneryTest;
 
 bp::PrefabRef Named(const std::string& name) {
-    return bp::MakePrefab(name, [name](bp::Engine& en) -> bp::GameObject& { return en.CreateObject(name); });
+    return bp::MakePrefab(
+        name, [name](bp::Engine& en) -> bp::GameObject& { return en.CreateObject(name); });
 }
 
 std::vector<bp::GameObject*> Named(const bp::Engine& e, const std::string& prefix) {
@@ -92,8 +93,12 @@ TEST_F(ChainSpawnerTest, AnEmptyTemplateArrayLogsOnceAndSpawnsNothing) {
     EXPECT_EQ(objects.SpawnObject(), nullptr);
     EXPECT_EQ(objects2.SpawnObject(), nullptr);
     EXPECT_EQ(LiveObjects(), 3u);
-    EXPECT_EQ(e.log().Count("scenery: 'EmptyHouses' has no templates to spawn; its chain stays empty"), 1u);
-    EXPECT_EQ(e.log().Count("scenery: 'EmptyObjects2' has no templates to spawn; its chain stays empty"), 1u);
+    EXPECT_EQ(
+        e.log().Count("scenery: 'EmptyHouses' has no templates to spawn; its chain stays empty"),
+        1u);
+    EXPECT_EQ(
+        e.log().Count("scenery: 'EmptyObjects2' has no templates to spawn; its chain stays empty"),
+        1u);
 }
 
 using LampSpawnerTest = SceneryTest;

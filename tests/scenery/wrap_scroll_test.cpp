@@ -20,6 +20,8 @@ struct WrapCase {
     float limit, restart, factor;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 const std::vector<WrapCase>& Cases() {
     static const std::vector<WrapCase> cases = {
         {"FenceScroll",
@@ -31,15 +33,17 @@ const std::vector<WrapCase>& Cases() {
          },
          -44, 33, 0.4f},
         {"FonarScroll", [](bp::GameObject& o) { o.AddComponent<FonarScroll>(); }, -75, 75, 1},
-        {"GrassScroll", [](bp::GameObject& o) { o.AddComponent<GrassScroll>(); }, -92.02f, 97.7f, 1},
-        {"OporaScroll", [](bp::GameObject& o) { o.AddComponent<OporaScroll>().coef = 2.5f; }, -75, 75, 2.5f},
+        {"GrassScroll", [](bp::GameObject& o) { o.AddComponent<GrassScroll>(); }, -92.02f, 97.7f,
+         1},
+        {"OporaScroll", [](bp::GameObject& o) { o.AddComponent<OporaScroll>().coef = 2.5f; }, -75,
+         75, 2.5f},
         {"RazmtkaScroll", [](bp::GameObject& o) { o.AddComponent<RazmtkaScroll>(); }, -100, 100, 1},
     };
     return cases;
 }
 
 class WrapRule : public SceneryTest, public ::testing::WithParamInterface<WrapCase> {
-protected:
+  protected:
     // 72 km/h for 0.015 s (no physics step runs): 0.54 units at factor 1.
     static constexpr float kSpeed = 72, kFrame = 0.015f;
     float Step() const { return kFrame * kSpeed * 0.5f * GetParam().factor; }
@@ -66,7 +70,8 @@ TEST_P(WrapRule, JumpsAtOrPastTheLimitToExactlyTheRestartKeepingYAndZThenMoves) 
     EXPECT_FLOAT_EQ(past.position().x, c.restart - Step()) << "the overshoot is dropped";
     EXPECT_EQ(past.position().y, -1);
     EXPECT_EQ(past.position().z, -4);
-    EXPECT_FLOAT_EQ(before.position().x, c.limit + 0.001f - Step()) << "jumps only when it is there";
+    EXPECT_FLOAT_EQ(before.position().x, c.limit + 0.001f - Step())
+        << "jumps only when it is there";
     EXPECT_FLOAT_EQ(middle.position().x, -Step());
     e.Frame(kFrame);
     EXPECT_FLOAT_EQ(before.position().x, c.restart - Step()) << "jumps the frame after it passed";
@@ -96,14 +101,37 @@ TEST_F(WrapScrollTest, WaitsForTheBikeWhenItIsClonedAfterTheSceneryStarts) {
     o.AddComponent<FonarScroll>();
     e.Frame(0.015f);
     EXPECT_EQ(o.position().x, 0);
-    EXPECT_EQ(e.log().Count(
-                  "scenery: 'Fence' finds no drive controller (tag FW) yet and stands still until one appears"),
+    EXPECT_EQ(e.log().Count("scenery: 'Fence' finds no drive controller (tag FW) and stands still "
+                            "until one appears"),
               1u);
     Drive(72);
     e.Frame(0.015f);
     e.Frame(0.015f);
     EXPECT_FLOAT_EQ(o.position().x, -2 * 0.54f);
     EXPECT_EQ(o.GetComponent<FonarScroll>()->frontWheel, drive);
+}
+
+// Clones the bike in its start, as the ride controls do.
+class CloneBikeOnStart final : public bp::Component {
+  public:
+    explicit CloneBikeOnStart(std::function<void()> clone) : clone_(std::move(clone)) {}
+    void Start() override { clone_(); }
+
+  private:
+    std::function<void()> clone_;
+};
+
+TEST_F(WrapScrollTest, FindsABikeClonedByALaterStartWithoutComplaint) {
+    e.RegisterScene(6, "Game", [this](bp::Engine& en) {
+        en.CreateObject("Lamps").AddComponent<FonarScroll>();
+        en.CreateObject("Controls").AddComponent<CloneBikeOnStart>([this] { Drive(72); });
+    });
+    e.LoadSceneImmediate(6);
+    e.Frame(0.015f);
+    EXPECT_FLOAT_EQ(e.Find("Lamps")->position().x, -0.54f);
+    for (const std::string& line : e.log().Lines()) {
+        EXPECT_EQ(line.rfind("scenery:", 0), std::string::npos) << line;
+    }
 }
 
 TEST_F(WrapScrollTest, Razmtka2FollowsTheSimplerDriveScript) {

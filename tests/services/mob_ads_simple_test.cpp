@@ -14,7 +14,7 @@ namespace {
 // The level selection (5) starts runs; the ride (6), free play (9) and a scene of another name
 // (3) each hold a placement of their own, as the game's scenes do.
 class InterstitialTest : public menu_test::EngineFixture {
-protected:
+  protected:
     InterstitialTest() {
         e.RegisterScene(5, "LevelSelect", [this](bp::Engine& eng) {
             AddSave(eng);
@@ -25,7 +25,8 @@ protected:
             menu->ads = ads;
             m.AddComponent<BackButtont>().scene = 3;
         });
-        for (auto [index, name] : {std::pair{6, "Game"}, {9, "FreePlay"}, {3, "ChapterSelect"}, {0, "MainMenu"}})
+        for (auto [index, name] :
+             {std::pair{6, "Game"}, {9, "FreePlay"}, {3, "ChapterSelect"}, {0, "MainMenu"}})
             e.RegisterScene(index, name, [this](bp::Engine& eng) {
                 AddSave(eng);
                 ads = &eng.CreateObject("Ads").AddComponent<MobAdsSimple>();
@@ -36,7 +37,7 @@ protected:
     int StartRun() {
         Enter(5);
         menu->Play();
-        Frames(1);
+        Frames(2);  // the load at the end of the first, the new scene's start in the second
         return e.activeSceneIndex();
     }
     bool WaitForFill() {
@@ -120,7 +121,8 @@ TEST_F(InterstitialTest, WithNoAdvertTheSceneNameChoosesWhereToGo) {
         Frames(1);
         if (c.next >= 0) {
             EXPECT_EQ(e.activeSceneIndex(), c.next);
-            EXPECT_NE(e.FindWithTag("SaveSystem")->id(), saveObject) << "a fresh scene, even the same one";
+            EXPECT_NE(e.FindWithTag("SaveSystem")->id(), saveObject)
+                << "a fresh scene, even the same one";
         } else {
             EXPECT_EQ(e.activeSceneIndex(), c.scene);
             EXPECT_EQ(e.FindWithTag("SaveSystem")->id(), saveObject);
@@ -138,10 +140,13 @@ TEST_F(InterstitialTest, AnAdvertClosedAfterItsSceneIsGoneLoadsNothing) {
     menu->Play();
     Frames(1);
     ASSERT_TRUE(e.ads().showing());
-    e.LoadSceneImmediate(3);  // the level selection and its placement are gone
+    e.LoadSceneImmediate(6);  // the level selection and its placement are gone
+    Frames(1);
+    const uint64_t rideSave = e.FindWithTag("SaveSystem")->id();
     e.ads().CloseShown();
     Frames(3);
-    EXPECT_EQ(e.activeSceneIndex(), 3);
+    EXPECT_EQ(e.activeSceneIndex(), 6);
+    EXPECT_EQ(e.FindWithTag("SaveSystem")->id(), rideSave) << "the ride is not loaded again";
 }
 
 TEST_F(InterstitialTest, TheBackKeyBelongsToAShownAdvert) {

@@ -50,6 +50,9 @@ int Decrypt(const std::string& file) {
 int Encrypt(const std::string& file) {
     std::string text;
     if (!bp::ReadFile(file, &text)) return Fail("cannot read " + file);
+    // Blanks after the object mean nothing to JSON; dropping them lets the output of decrypt
+    // (which ends in a line break) encrypt back to the very same file.
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
     std::string error;
     // The game would set a file with the wrong field types aside; refuse to make one.
     if (!SaveFromJson(text, &error)) return Fail(file + " is not a save record: " + error);

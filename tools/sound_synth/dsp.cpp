@@ -4,15 +4,17 @@
 
 namespace synth {
 
-Biquad Biquad::Make(int kind, double hz, double q, int rate) {
+Biquad Biquad::Make(FilterKind kind, double hz, double q, int rate) {
     const double w = kTwoPi * std::clamp(hz, 1.0, 0.49 * rate) / rate;
     const double alpha = std::sin(w) / (2 * q);
     const double c = std::cos(w);
-    double b0, b1, b2;
-    switch (kind) {
-        case 0: b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2; break;
-        case 1: b0 = (1 + c) / 2, b1 = -(1 + c), b2 = (1 + c) / 2; break;
-        default: b0 = alpha, b1 = 0, b2 = -alpha; break;
+    double b0 = alpha, b1 = 0, b2 = -alpha;  // band-pass, 0 dB at the peak
+    if (kind == FilterKind::LowPass) {
+        b0 = b2 = (1 - c) / 2;
+        b1 = 1 - c;
+    } else if (kind == FilterKind::HighPass) {
+        b0 = b2 = (1 + c) / 2;
+        b1 = -(1 + c);
     }
     const double a0 = 1 + alpha;
     Biquad f;
@@ -80,8 +82,8 @@ float Adsr(double t, double hold, double a, double d, double s, double r) {
     return rel < r ? static_cast<float>(level(hold) * (1 - rel / r)) : 0.0f;
 }
 
-void AddPartial(Buffer& b, int rate, double start, double hz, double hzEnd, double tau,
-                double gain, double length, double phase) {
+void AddPartial(Buffer& b, int rate, double start, double hz, double hzEnd, double tau, double gain,
+                double length, double phase) {
     const size_t first = Samples(start, rate);
     const size_t n = Samples(length, rate);
     for (size_t i = 0; i < n && first + i < b.size(); ++i) {

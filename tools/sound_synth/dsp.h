@@ -15,7 +15,7 @@ using Buffer = std::vector<float>;
 
 // Deterministic noise (xorshift64*), so every run writes the same files.
 class Rng final {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
     uint64_t Next() {
         state_ ^= state_ >> 12;
@@ -27,7 +27,7 @@ public:
     double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
     float Noise() { return static_cast<float>(2 * Uniform() - 1); }  // white, -1..1
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -36,12 +36,20 @@ inline size_t Samples(double seconds, int rate) {
     return seconds > 0 ? static_cast<size_t>(seconds * rate + 0.5) : 0;
 }
 
+enum class FilterKind { LowPass, HighPass, BandPass };
+
 // RBJ biquad ("Audio EQ Cookbook"), direct form I.
 class Biquad final {
-public:
-    static Biquad LowPass(double hz, double q, int rate) { return Make(0, hz, q, rate); }
-    static Biquad HighPass(double hz, double q, int rate) { return Make(1, hz, q, rate); }
-    static Biquad BandPass(double hz, double q, int rate) { return Make(2, hz, q, rate); }
+  public:
+    static Biquad LowPass(double hz, double q, int rate) {
+        return Make(FilterKind::LowPass, hz, q, rate);
+    }
+    static Biquad HighPass(double hz, double q, int rate) {
+        return Make(FilterKind::HighPass, hz, q, rate);
+    }
+    static Biquad BandPass(double hz, double q, int rate) {
+        return Make(FilterKind::BandPass, hz, q, rate);
+    }
     float Process(float x) {
         const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
         x2_ = x1_;
@@ -51,7 +59,7 @@ public:
         return static_cast<float>(y);
     }
     // Moves the corner without losing the filter's state (for sweeps).
-    void Retune(int kind, double hz, double q, int rate) {
+    void Retune(FilterKind kind, double hz, double q, int rate) {
         const Biquad b = Make(kind, hz, q, rate);
         b0_ = b.b0_;
         b1_ = b.b1_;
@@ -60,20 +68,20 @@ public:
         a2_ = b.a2_;
     }
 
-private:
-    static Biquad Make(int kind, double hz, double q, int rate);
+  private:
+    static Biquad Make(FilterKind kind, double hz, double q, int rate);
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 // Band-limited sawtooth and square (PolyBLEP), phase in cycles.
 class Osc final {
-public:
+  public:
     float Saw(double hz, int rate);
     float Square(double hz, int rate, double width = 0.5);
     float Sine(double hz, int rate);
 
-private:
+  private:
     double phase_ = 0;
 };
 
@@ -88,8 +96,8 @@ inline float Decay(double t, double tau, double attack = 0.001) {
 float Adsr(double t, double hold, double a, double d, double s, double r);
 
 // Adds a damped sine partial at `start` seconds (pitch may glide from hz to hzEnd).
-void AddPartial(Buffer& b, int rate, double start, double hz, double hzEnd, double tau,
-                double gain, double length, double phase = 0);
+void AddPartial(Buffer& b, int rate, double start, double hz, double hzEnd, double tau, double gain,
+                double length, double phase = 0);
 
 // Clean-up for one-shots: high-pass at 25 Hz, fade the last `fade` seconds, normalise.
 void FinishOneShot(Buffer& b, int rate, double fade = 0.02);

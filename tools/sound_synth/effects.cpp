@@ -14,7 +14,8 @@ double At(size_t i) { return static_cast<double>(i) / kRate; }
 
 // Filtered noise with an envelope, added from `start` for `length` seconds.
 template <class Env>
-void AddNoise(Buffer& b, Rng& rng, Biquad filter, double start, double length, double gain, Env env) {
+void AddNoise(Buffer& b, Rng& rng, Biquad filter, double start, double length, double gain,
+              Env env) {
     const size_t first = Samples(start, kRate);
     for (size_t i = 0; i < Samples(length, kRate) && first + i < b.size(); ++i)
         b[first + i] += static_cast<float>(gain * env(At(i))) * filter.Process(rng.Noise());
@@ -52,8 +53,9 @@ Sound Crash1() {
     const double metal[] = {430, 910, 1370, 2210, 2980, 3870, 5120};
     Buffer crunch(grains.size());
     for (size_t p = 0; p < std::size(metal); ++p)
-        AddPartial(crunch, kRate, 0, metal[p] * rng.Range(0.98, 1.02), metal[p] * rng.Range(0.9, 0.97),
-                   rng.Range(0.1, 0.3), 0.8 / std::sqrt(p + 1.0), 0.6, rng.Range(0, 1));
+        AddPartial(crunch, kRate, 0, metal[p] * rng.Range(0.98, 1.02),
+                   metal[p] * rng.Range(0.9, 0.97), rng.Range(0.1, 0.3), 0.8 / std::sqrt(p + 1.0),
+                   0.6, rng.Range(0, 1));
     // Overlapping grains saturate rather than pile up, so the crunch stays rough but even.
     for (size_t i = 0; i < crunch.size(); ++i) b[i] += crunch[i] * (0.25f + std::tanh(grains[i]));
     // Scraping along the tarmac.
@@ -61,13 +63,15 @@ Sound Crash1() {
     for (size_t i = Samples(0.08, kRate); i < b.size(); ++i) {
         const double t = At(i);
         const double wobble = 0.6 + 0.4 * std::sin(kTwoPi * 7.3 * t) * std::sin(kTwoPi * 2.1 * t);
-        b[i] += static_cast<float>(0.7 * wobble * Decay(t - 0.08, 0.45, 0.05)) * scrape.Process(rng.Noise());
+        b[i] += static_cast<float>(0.7 * wobble * Decay(t - 0.08, 0.45, 0.05)) *
+                scrape.Process(rng.Noise());
     }
     // Debris: small tinkles, denser early, and a few bouncing parts.
     for (int d = 0; d < 28; ++d) {
         const double t0 = 0.18 + 0.9 * std::pow(rng.Uniform(), 1.7);
         const double hz = rng.Range(1800, 6500);
-        AddPartial(b, kRate, t0, hz, hz, rng.Range(0.01, 0.05), rng.Range(0.1, 0.4) * (1.3 - t0), 0.2);
+        AddPartial(b, kRate, t0, hz, hz, rng.Range(0.01, 0.05), rng.Range(0.1, 0.4) * (1.3 - t0),
+                   0.2);
     }
     const double bounces[] = {0.31, 0.56, 0.82};
     for (size_t k = 0; k < std::size(bounces); ++k) {
@@ -109,9 +113,8 @@ Sound HitLanding() {
     AddNoise(b, rng, Biquad::LowPass(800, 0.7, kRate), 0.085, 0.1, 0.5,
              [](double t) { return Decay(t, 0.02); });
     // Spring rattle.
-    AddNoise(b, rng, Biquad::BandPass(1600, 1.5, kRate), 0.01, 0.3, 0.25, [](double t) {
-        return Decay(t, 0.08) * (0.5 + 0.5 * std::sin(kTwoPi * 35 * t));
-    });
+    AddNoise(b, rng, Biquad::BandPass(1600, 1.5, kRate), 0.01, 0.3, 0.25,
+             [](double t) { return Decay(t, 0.08) * (0.5 + 0.5 * std::sin(kTwoPi * 35 * t)); });
     FinishOneShot(b, kRate, 0.06);
     return {std::move(b), kRate};
 }
@@ -150,7 +153,8 @@ Sound Star() {
     for (int s = 0; s < 30; ++s) {
         const double t0 = rng.Range(0.05, 0.7);
         const double hz = rng.Range(5000, 9000);
-        AddPartial(b, kRate, t0, hz, hz, rng.Range(0.008, 0.02), rng.Range(0.03, 0.08) * (1 - t0 / 0.8), 0.08);
+        AddPartial(b, kRate, t0, hz, hz, rng.Range(0.008, 0.02),
+                   rng.Range(0.03, 0.08) * (1 - t0 / 0.8), 0.08);
     }
     FinishOneShot(b, kRate, 0.08);
     return {std::move(b), kRate};

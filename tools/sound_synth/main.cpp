@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        std::fprintf(stderr, "sound-synth: cannot make %s: %s\n", dir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "sound-synth: cannot make %s: %s\n", dir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
     struct Entry {
@@ -24,9 +25,15 @@ int main(int argc, char** argv) {
         synth::Sound (*make)();
     };
     const Entry entries[] = {
-        {"Crash1", synth::Crash1},       {"Landing", synth::Landing}, {"HitLanding", synth::HitLanding},
-        {"Money", synth::Money},         {"Star", synth::Star},       {"FinishWin", synth::FinishWin},
-        {"FinishFail", synth::FinishFail}, {"Engine", synth::Engine}, {"Music", synth::Music},
+        {"Crash1", synth::Crash1},
+        {"Landing", synth::Landing},
+        {"HitLanding", synth::HitLanding},
+        {"Money", synth::Money},
+        {"Star", synth::Star},
+        {"FinishWin", synth::FinishWin},
+        {"FinishFail", synth::FinishFail},
+        {"Engine", synth::Engine},
+        {"Music", synth::Music},
     };
     int failures = 0;
     for (const Entry& e : entries) {

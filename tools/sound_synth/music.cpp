@@ -20,26 +20,24 @@ struct Chord {
     int root;                  // bass note (MIDI)
     std::array<int, 3> notes;  // piano voicing
 };
-constexpr Chord kC{48, {60, 64, 67}}, kG{43, {59, 62, 67}}, kAm{45, {60, 64, 69}}, kF{41, {60, 65, 69}};
+constexpr Chord kC{48, {60, 64, 67}}, kG{43, {59, 62, 67}}, kAm{45, {60, 64, 69}},
+    kF{41, {60, 65, 69}};
 constexpr std::array<Chord, kBars> kSong{kC, kG, kAm, kF, kC, kG, kAm, kF,
-                                         kC, kG, kAm, kF, kC, kG, kF, kG};
+                                         kC, kG, kAm, kF, kC, kG, kF,  kG};
 
 struct Note {
     int bar, eighth, length, midi;  // position and length in eighths
 };
 // The lead, bars 5 to 16 (numbered from 0 here).
 constexpr Note kLead[] = {
-    {4, 0, 2, 76}, {4, 2, 1, 79}, {4, 3, 1, 76}, {4, 4, 2, 72}, {4, 6, 2, 74},
-    {5, 0, 3, 74}, {5, 3, 1, 71}, {5, 4, 2, 67}, {5, 6, 2, 71},
-    {6, 0, 2, 72}, {6, 2, 1, 76}, {6, 3, 1, 72}, {6, 4, 3, 69}, {6, 7, 1, 71},
-    {7, 0, 2, 72}, {7, 2, 2, 74}, {7, 4, 4, 69},
-    {8, 0, 1, 79}, {8, 1, 1, 81}, {8, 2, 2, 84}, {8, 4, 1, 79}, {8, 5, 1, 76}, {8, 6, 2, 79},
-    {9, 0, 2, 83}, {9, 2, 2, 79}, {9, 4, 1, 81}, {9, 5, 1, 83}, {9, 6, 2, 86},
-    {10, 0, 3, 84}, {10, 3, 1, 83}, {10, 4, 2, 81}, {10, 6, 2, 76},
-    {11, 0, 2, 77}, {11, 2, 2, 81}, {11, 4, 2, 84}, {11, 6, 2, 81},
-    {12, 0, 2, 79}, {12, 2, 2, 76}, {12, 4, 2, 72}, {12, 6, 1, 74}, {12, 7, 1, 76},
-    {13, 0, 3, 79}, {13, 3, 1, 74}, {13, 4, 4, 71},
-    {14, 0, 2, 72}, {14, 2, 2, 77}, {14, 4, 2, 81}, {14, 6, 2, 77},
+    {4, 0, 2, 76},  {4, 2, 1, 79},  {4, 3, 1, 76},  {4, 4, 2, 72},  {4, 6, 2, 74},  {5, 0, 3, 74},
+    {5, 3, 1, 71},  {5, 4, 2, 67},  {5, 6, 2, 71},  {6, 0, 2, 72},  {6, 2, 1, 76},  {6, 3, 1, 72},
+    {6, 4, 3, 69},  {6, 7, 1, 71},  {7, 0, 2, 72},  {7, 2, 2, 74},  {7, 4, 4, 69},  {8, 0, 1, 79},
+    {8, 1, 1, 81},  {8, 2, 2, 84},  {8, 4, 1, 79},  {8, 5, 1, 76},  {8, 6, 2, 79},  {9, 0, 2, 83},
+    {9, 2, 2, 79},  {9, 4, 1, 81},  {9, 5, 1, 83},  {9, 6, 2, 86},  {10, 0, 3, 84}, {10, 3, 1, 83},
+    {10, 4, 2, 81}, {10, 6, 2, 76}, {11, 0, 2, 77}, {11, 2, 2, 81}, {11, 4, 2, 84}, {11, 6, 2, 81},
+    {12, 0, 2, 79}, {12, 2, 2, 76}, {12, 4, 2, 72}, {12, 6, 1, 74}, {12, 7, 1, 76}, {13, 0, 3, 79},
+    {13, 3, 1, 74}, {13, 4, 4, 71}, {14, 0, 2, 72}, {14, 2, 2, 77}, {14, 4, 2, 81}, {14, 6, 2, 77},
     {15, 0, 4, 79}, {15, 4, 2, 74}, {15, 6, 2, 71},
 };
 
@@ -74,7 +72,9 @@ void Snare(Buffer& b, Rng& rng, double start, double gain) {
 
 void Hat(Buffer& b, Rng& rng, double start, double gain, double tau) {
     Biquad hp = Biquad::HighPass(7500, 0.7, kRate);
-    Render(b, start, 6 * tau, [&](double t) { return static_cast<float>(gain * Decay(t, tau)) * hp.Process(rng.Noise()); });
+    Render(b, start, 6 * tau, [&](double t) {
+        return static_cast<float>(gain * Decay(t, tau)) * hp.Process(rng.Noise());
+    });
 }
 
 void Bass(Buffer& b, double start, double hold, int midi, double gain) {
@@ -83,7 +83,7 @@ void Bass(Buffer& b, double start, double hold, int midi, double gain) {
     const double hz = MidiHz(midi);
     int n = 0;
     Render(b, start, hold + 0.04, [&](double t) {
-        if (n++ % 16 == 0) lp.Retune(0, 250 + 1400 * Decay(t, 0.07), 1.2, kRate);
+        if (n++ % 16 == 0) lp.Retune(FilterKind::LowPass, 250 + 1400 * Decay(t, 0.07), 1.2, kRate);
         const float x = 0.6f * saw.Saw(hz, kRate) + 0.4f * sq.Square(hz, kRate);
         return static_cast<float>(gain * Adsr(t, hold, 0.004, 0.1, 0.7, 0.04)) * lp.Process(x);
     });
@@ -114,7 +114,8 @@ void Lead(Buffer& b, double start, double hold, int midi, double gain) {
     Biquad lp = Biquad::LowPass(2800, 0.9, kRate);
     const double hz = MidiHz(midi);
     Render(b, start, hold + 0.1, [&](double t) {
-        const double vib = 1 + 0.004 * std::clamp((t - 0.15) / 0.15, 0.0, 1.0) * std::sin(kTwoPi * 5.5 * t);
+        const double vib =
+            1 + 0.004 * std::clamp((t - 0.15) / 0.15, 0.0, 1.0) * std::sin(kTwoPi * 5.5 * t);
         const float x = 0.6f * sq.Square(hz * vib, kRate, 0.3) + 0.4f * saw.Saw(hz * vib, kRate);
         return static_cast<float>(gain * Adsr(t, hold, 0.01, 0.12, 0.65, 0.08)) * lp.Process(x);
     });
@@ -161,7 +162,8 @@ Sound Music() {
         if (bar >= 8)
             for (const int n : ch.notes) Pad(mix, Time(bar, 0), 1.9, n - 12, 0.07);
     }
-    for (const Note& n : kLead) Lead(lead, Time(n.bar, n.eighth), n.length * kEighth * 0.92, n.midi, 0.26);
+    for (const Note& n : kLead)
+        Lead(lead, Time(n.bar, n.eighth), n.length * kEighth * 0.92, n.midi, 0.26);
     WrapInto(mix, kLoop);
     WrapInto(lead, kLoop);
     // A dotted-eighth echo on the lead, run around the loop twice so its first lap is settled.

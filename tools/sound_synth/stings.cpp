@@ -20,9 +20,10 @@ void AddHorn(Buffer& b, double start, double hold, double release, double note, 
     for (size_t i = 0; i < n && first + i < b.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double hz = MidiHz(note + bend(t));
-        if (i % 16 == 0) lp.Retune(0, cutoff(t), q, kRate);
+        if (i % 16 == 0) lp.Retune(FilterKind::LowPass, cutoff(t), q, kRate);
         const float x = 0.5f * (a.Saw(hz * 1.0023, kRate) + c.Saw(hz / 1.0023, kRate));
-        b[first + i] += static_cast<float>(gain * Adsr(t, hold, 0.025, 0.12, 0.8, release)) * lp.Process(x);
+        b[first + i] +=
+            static_cast<float>(gain * Adsr(t, hold, 0.025, 0.12, 0.8, release)) * lp.Process(x);
     }
 }
 
@@ -53,10 +54,12 @@ Sound FinishWin() {
         {0.39, 0.28, 79, 0.9}, {0.70, 0.10, 76, 0.8}, {0.83, 1.00, 79, 1.0},
     };
     for (const Note& m : melody)
-        AddHorn(b, m.start, m.hold, 0.15, m.note, m.gain, 1.2, BrassCutoff(m.note), BrassBend(0.25));
+        AddHorn(b, m.start, m.hold, 0.15, m.note, m.gain, 1.2, BrassCutoff(m.note),
+                BrassBend(0.25));
     // The final chord under the held G: C major, down to a bass trombone's C.
     for (const double note : {76.0, 72.0, 60.0, 48.0})
-        AddHorn(b, 0.83, 1.0, 0.15, note, note < 60 ? 0.7 : 0.55, 1.2, BrassCutoff(note), BrassBend(0.3));
+        AddHorn(b, 0.83, 1.0, 0.15, note, note < 60 ? 0.7 : 0.55, 1.2, BrassCutoff(note),
+                BrassBend(0.3));
     // Timpani on the two long notes and a cymbal on the last.
     AddPartial(b, kRate, 0.39, 98, 94, 0.25, 0.6, 0.8);
     AddPartial(b, kRate, 0.83, 66, 63, 0.4, 0.9, 1.1);

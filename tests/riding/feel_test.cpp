@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/audio_device.h"
+#include "riding/autopilot.h"
+#include "tests/riding/ride_fixture.h"
+
+// How the bike rides, driven through the pads by pointer events as a player would.
+namespace {
+
+using ride_test::kFrame;
+using ride_test::Ride;
+
+const char* Name(int bike) { return bp::BikeDefs()[static_cast<size_t>(bike)].name; }
+
+class EveryBike : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryBike, FullThrottleFromRestLiftsTheFrontWithinASecondAndAHalf) {
+    Ride r("lift", {.bike = GetParam()});
+    r.Run(0.5f);
+    ASSERT_TRUE(r.fw->onGround);
+    EXPECT_TRUE(r.fw->stoppie);  // standing still: the front is planted
+    r.Throttle(100);
+    float t = 0;
+    while (t < 1.5f && r.fw->onGround) {
+        r.e.Frame(kFrame);
+        t += kFrame;
+    }
+    EXPECT_FALSE(r.fw->onGround) << Name(GetParam());
+    EXPECT_FALSE(r.fw->stoppie);
+    EXPECT_TRUE(r.rw->rwGround);  // pivoting on the rear wheel
+    // The lift is a wheelie, not a leap: a second later the front is well up.
+    r.Run(0.8f);
+    EXPECT_GT(r.Pitch(), 20) << Name(GetParam());
+    EXPECT_GT(r.fw->speed, 20);
+}
+
+TEST_P(EveryBike, TheAutopilotHoldsAWheelieForTenSeconds) {
+    Ride r("wheelie", {.bike = GetParam()});
+    r.Run(0.5f);
+    Autopilot pilot;
+    float t = 0, held = 0, low = 999, high = -999;
+    bool inBand = false;
+    while (t < 16 && !r.crashed()) {
+        pilot.Step(r.e);
+        r.e.Frame(kFrame);
+        t += kFrame;
+        const float p = r.Pitch();
+        if (!inBand && p >= 40) inBand = true;
+        if (!inBand) continue;
+        if (p < 40 || p > 70) break;
+        held += kFrame;
+        low = std::min(low, p);
+        high = std::max(high, p);
+    }
+    EXPECT_FALSE(r.crashed()) << Name(GetParam());
+    EXPECT_GE(held, 10.0f) << Name(GetParam()) << " held " << low << ".." << high;
+    EXPECT_FALSE(r.fw->onGround);
+    EXPECT_TRUE(r.rw->rwGround);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bikes, EveryBike, ::testing::Range(0, 6));
+
+TEST(FeelTest, ClosingTheThrottleInAWheelieBringsTheFrontDown) {
+    Ride r("close");
+    r.Throttle(100);
+    while (r.Pitch() < 30) r.e.Frame(kFrame);
+    r.Throttle(0);
+    r.e.audio().ClearPlayed();
+    float t = 0;
+    while (t < 3 && !r.fw->onGround) {
+        r.e.Frame(kFrame);
+        t += kFrame;
+    }
+    EXPECT_TRUE(r.fw->onGround);
+    EXPECT_LT(t, 2);
+    EXPECT_FALSE(r.crashed());
+    r.Run(1);
+    EXPECT_EQ(r.fw->upAngle, 0);
+    EXPECT_TRUE(r.fw->stoppie);  // planted again
+    // The front came down with a thump.
+    EXPECT_EQ(r.e.audio().CountPlayed("Landing") + r.e.audio().CountPlayed("HitLanding"), 1u);
+}
+
+TEST(FeelTest, FullThrottleHeldLoopsTheCruiserOverAndCrashes) {
+    Ride r("loop", {.bike = ride_test::kHellsCruiser});
+    r.Throttle(100);
+    float t = 0;
+    while (t < 3 && !r.crashed()) {
+        r.e.Frame(kFrame);
+        t += kFrame;
+    }
+    ASSERT_TRUE(r.crashed());
+    EXPECT_GT(r.Pitch(), 90);  // over backwards
+    EXPECT_EQ(r.e.timeScale(), 0);
+    EXPECT_TRUE(r.panel->activeSelf());
+    EXPECT_EQ(r.e.audio().CountPlayed("Crash1"), 1u);
+    EXPECT_FALSE(r.pads.gas->gameObject().activeSelf());
+}
+
+TEST(FeelTest, ABrakeDragHeldAtSpeedNosesTheBikeOverAndCrashes) {
+    Ride r("noseover", {.bike = 0});
+    r.fw->speed = r.fw->maxSpeed;
+    r.fw->potencial = 0;
+    r.Brake(200);
+    float t = 0;
+    while (t < 3 && !r.crashed()) {
+        r.e.Frame(kFrame);
+        t += kFrame;
+    }
+    ASSERT_TRUE(r.crashed());
+    EXPECT_GT(r.fw->upAngle, 180);  // nose down
+    EXPECT_LT(r.fw->upAngle, 270);
+    EXPECT_TRUE(r.panel->activeSelf());
+}
+
+TEST(FeelTest, ABrakeDragAtSpeedLiftsTheRearAndLettingGoBringsItDown) {
+    for (int bike = 0; bike < 6; ++bike) {
+        Ride r("stoppie", {.bike = bike});
+        r.fw->speed = r.fw->maxSpeed;
+        r.fw->potencial = 0;
+        r.Brake(120);
+        float t = 0;
+        while (t < 2 && !(r.fw->upAngle > 180 && r.fw->upAngle < 352)) {
+            r.e.Frame(kFrame);
+            t += kFrame;
+        }
+        EXPECT_GT(r.fw->upAngle, 180) << Name(bike);
+        EXPECT_FALSE(r.rw->rwGround) << Name(bike);
+        EXPECT_TRUE(r.fw->onGround);
+        EXPECT_LT(r.fw->speed, r.fw->maxSpeed);  // braking
+        r.Brake(-1);
+        r.Run(2);
+        EXPECT_FALSE(r.crashed()) << Name(bike);
+        EXPECT_TRUE(r.rw->rwGround) << Name(bike);
+        EXPECT_EQ(r.fw->upAngle, 0) << Name(bike);
+    }
+}
+
+TEST(FeelTest, AtRestABrakeDragLiftsNothing) {
+    Ride r("rest_drag");
+    r.Brake(200);
+    r.Run(2);
+    EXPECT_TRUE(r.rw->rwGround);
+    EXPECT_EQ(r.fw->upAngle, 0);
+    EXPECT_EQ(r.fw->speed, 0);
+}
+
+TEST(FeelTest, TheAutopilotShowRidesWheeliesAndStoppiesWithoutCrashing) {
+    Ride r("show", {.bike = 0});
+    auto& pilot = EnableAutopilot(r.e, Autopilot::Mode::Show);
+    bool wheelie = false, stoppie = false;
+    for (float t = 0; t < 40 && !r.crashed(); t += kFrame) {
+        r.e.Frame(kFrame);
+        wheelie |= r.Pitch() > 45;
+        stoppie |= r.Pitch() < -10 && !r.rw->rwGround;
+    }
+    EXPECT_TRUE(wheelie);
+    EXPECT_TRUE(stoppie);
+    EXPECT_FALSE(r.crashed());
+    EXPECT_EQ(pilot.gameObject().name(), "Autopilot");
+}
+
+}  // namespace
