@@ -60,6 +60,7 @@ private:
 };
 
 struct Backend {
+    Backend(Engine& e, Renderer* r) : engine(e), renderer(r) {}
     Engine& engine;
     Renderer* renderer;
     FingerIds fingers;
@@ -238,7 +239,7 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
                     exitCode = 2;
                 } else {
                     engine.LoadSceneImmediate(cl.scene);
-                    Backend backend{engine, renderer.get()};
+                    Backend backend(engine, renderer.get());
                     long frame = 0;
                     bool shotRequested = false;
                     Uint64 last = SDL_GetPerformanceCounter();

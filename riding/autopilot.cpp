@@ -70,6 +70,13 @@ void Autopilot::Step(bp::Engine& e) {
     brakeFinger_.HoldBrake(e.input(), *fw->brake, drag_);
 }
 
+void Autopilot::Release(bp::Engine& e) {
+    gasFinger_.Release(e.input());
+    brakeFinger_.Release(e.input());
+    throttle_ = 0;
+    drag_ = -1;
+}
+
 AutopilotRider& EnableAutopilot(bp::Engine& e, Autopilot::Mode mode) {
     bp::GameObject& o = e.CreateObject("Autopilot");
     auto& rider = o.AddComponent<AutopilotRider>();

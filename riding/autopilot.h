@@ -32,6 +32,8 @@ public:
 
     // Reads the bike (tag "FW") and moves the fingers. Does nothing without a bike or pads.
     void Step(bp::Engine& e);
+    // Lifts both fingers off the pads (the next Step puts them back).
+    void Release(bp::Engine& e);
     float throttle() const { return throttle_; }  // what it holds on the throttle pad
     float drag() const { return drag_; }          // on the brake pad (< 0: not pressed)
 

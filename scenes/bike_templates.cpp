@@ -21,7 +21,7 @@ constexpr float k = kArtPixelsPerUnit;
 namespace rg = rider_geometry;
 
 // Where the foot goes at a standstill: on the ground, this far ahead of the peg (px).
-constexpr float kFootDownAheadPx = 40;
+constexpr float kFootDownAheadPx = 130;
 // The front ground probe is this much wider than the tyre (units): it meets the road first.
 constexpr float kProbeMargin = 0.02f;
 

@@ -79,10 +79,10 @@ TEST(RideAllocationTest, SteadyRidingAllocatesNothing) {
     EXPECT_EQ(wheelie, 0) << "allocations in 200 frames of a held wheelie";
 
     // Back on both wheels, riding on a throttle that comes and goes (finger drags only).
-    r.Throttle(0);
+    pilot.Release(r.e);
     r.Run(2);
     int frame = 0;
-    auto cruise = [&] { r.Throttle(45 + 15 * static_cast<float>(++frame % 20) / 20); };
+    auto cruise = [&] { r.Throttle(40 + 10 * static_cast<float>(++frame % 20) / 20); };
     for (int i = 0; i < 100; ++i) {  // the same pattern first: event queues reach their size
         cruise();
         r.e.Frame(0.02f);
