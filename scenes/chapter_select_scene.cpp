@@ -47,7 +47,7 @@ void BuildChapterSelectScene(Engine& e) {
 
     // A frame behind the picture, which is a world sprite over the UI at the origin
     // (30 x 17.5 world units = 810 x 472 at the reference size).
-    MakeImage(e, canvas, "PictureFrame", "ui/panel.svg", kCenter, {0, -14}, {880, 560})
+    MakeImage(e, canvas, "PictureFrame", "ui/panel.svg", kCenter, {0, -10}, {880, 540})
         .GetComponent<Image>()->raycastTarget = false;
 
     GameObject& selObj = e.CreateObject("ChapterSel");
@@ -55,8 +55,13 @@ void BuildChapterSelectScene(Engine& e) {
     sel.key = "SELECT CHAPTER";
     sel.chapters = run_templates::ChapterPictures();
 
-    GameObject& lock = MakeSprite(e, "Locker", "scenery/lock.svg", {0, 0, 0}, {8, 9.2f},
-                                  SpriteRenderer::kOverlayOrder + 5);
+    // The lock dims the picture under it.
+    GameObject& lock = e.CreateObject("Locker");
+    MakeSprite(e, "LockShade", "ui/bg_dark.svg", {0, 0, 0},
+               {run_templates::kChapterPictureWidth, run_templates::kChapterPictureWidth * 7 / 12},
+               SpriteRenderer::kOverlayOrder + 4, &lock)
+        .GetComponent<SpriteRenderer>()->color = {0, 0, 0, 0.5f};
+    MakeSprite(e, "Lock", "scenery/lock.svg", {0, 0, 0}, {8, 9.2f}, SpriteRenderer::kOverlayOrder + 5, &lock);
     sel.locker = &lock;
 
     Text& name = MakeText(e, canvas, "ChapterName", "", 64, kCenter, {0, -322}, {1200, 80});

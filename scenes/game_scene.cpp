@@ -157,9 +157,9 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     Label(e, *m.root, "FinishTitle", 72, kCenter, {-250, m.headerY - 4}, {480, 100}).key = "FINISH";
     Text& result = Plain(e, *m.root, "ScoreText", 46, kCenter, {0, 250}, {960, 150});
     gs.ScoreText = &result;
-    GameObject& coin = MakeImage(e, *m.root, "CoinIcon", "ui/coin.svg", kCenter, {-120, -20}, {80, 80});
+    GameObject& coin = MakeImage(e, *m.root, "CoinIcon", "ui/coin.svg", kCenter, {-120, -62}, {80, 80});
     coin.GetComponent<Image>()->raycastTarget = false;
-    coins = &Plain(e, *m.root, "CoinsText", 54, kCenter, {90, -20}, {300, 80}, TextAlign::Left);
+    coins = &Plain(e, *m.root, "CoinsText", 54, kCenter, {90, -62}, {300, 80}, TextAlign::Left);
 
     Localize(Secondary(e, *m.root, "FinishMenuButton", {-340, -190}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";

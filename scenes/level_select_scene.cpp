@@ -30,7 +30,7 @@ const Color kCaption = Color::Rgb(0xAEB9E6);
 // (DejaVu Sans Bold's line spacing is about 1.16 of its size).
 constexpr float kDataSize = 50;
 constexpr float kLine = kDataSize * 1.165f;
-constexpr float kDataTop = 118;  // inside the panel, from its centre
+constexpr float kDataTop = 97;  // inside the panel, from its centre: under its header band
 
 // A label filled from a localization key.
 LocalizedText& Label(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a,
@@ -67,10 +67,10 @@ void BuildLevelSelectScene(Engine& e) {
     MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
                    [&menu] { menu.LoadScene(kChapterScene); });
 
-    // The chapter's picture above the badge: the decoration at (0, 11), 18 units wide, the
+    // The chapter's picture above the badge: the decoration at (0, 10), 16 units wide, the
     // badge (over the UI) at (0, 3), 10 units wide.
     GameObject& deco = e.CreateObject("LevelDecorator");
-    deco.SetLocalPosition({0, 11, 0});
+    deco.SetLocalPosition({0, 10, 0});
     deco.AddComponent<LevelDecorator>().levels = run_templates::ChapterDecorations();
 
     GameObject& selObj = e.CreateObject("LevelSelect");
@@ -81,10 +81,10 @@ void BuildLevelSelectScene(Engine& e) {
 
     // The data panel: captions right-aligned on the left, values left-aligned on the right,
     // line for line.
-    GameObject& panel = MakeImage(e, canvas, "LevelPanel", "ui/panel_wide.svg", kCenter, {0, -205}, {1000, 330});
+    GameObject& panel = MakeImage(e, canvas, "LevelPanel", "ui/panel_wide.svg", kCenter, {0, -195}, {1000, 340});
     panel.GetComponent<Image>()->raycastTarget = false;
-    Text& data = MakeText(e, panel, "LevelText", "", kDataSize, kCenter, {270, kDataTop - 2 * kLine},
-                          {500, 4 * kLine + 10}, TextAlign::Left);
+    Text& data = MakeText(e, panel, "LevelText", "", kDataSize, kCenter, {270, kDataTop - 2 * kLine - 5},
+                          {460, 4 * kLine + 10}, TextAlign::Left);
     data.valign = TextVAlign::Top;
     data.outline = 3;
     data.outlineColor = kInk;
@@ -101,9 +101,9 @@ void BuildLevelSelectScene(Engine& e) {
     caption(2).key = "GOAL";
     caption(3).key = "DISTANCE";
 
-    sel.prevLvl = &MakeIconButton(e, canvas, "PrevLevel", "prev", kCenter, {-640, -205}, 160,
+    sel.prevLvl = &MakeIconButton(e, canvas, "PrevLevel", "prev", kCenter, {-640, -195}, 160,
                                   [&sel] { sel.PrevLvl(); });
-    sel.nextLvl = &MakeIconButton(e, canvas, "NextLevel", "next", kCenter, {640, -205}, 160,
+    sel.nextLvl = &MakeIconButton(e, canvas, "NextLevel", "next", kCenter, {640, -195}, 160,
                                   [&sel] { sel.NextLvl(); });
     Button& play = MakeButton(e, canvas, "PlayButton", "", kBottom, {0, 34}, {560, 130}, [&sel] { sel.Play(); });
     Localize(play).key = "PLAY";

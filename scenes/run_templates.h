@@ -29,7 +29,7 @@ std::vector<PrefabRef> ChapterDecorations();
 inline constexpr float kFinishStarsWidth = 3.6f;  // before the finish's enlargement
 inline constexpr float kBadgeWidth = 10.0f;
 inline constexpr float kChapterPictureWidth = 30.0f;
-inline constexpr float kDecorationWidth = 18.0f;
+inline constexpr float kDecorationWidth = 16.0f;
 
 }  // namespace run_templates
 }  // namespace bp

@@ -147,6 +147,26 @@ TEST(FeelTest, AtRestABrakeDragLiftsNothing) {
     EXPECT_EQ(r.fw->speed, 0);
 }
 
+TEST(FeelTest, MovingTheBikeWithItsRoadKeepsItRiding) {
+    // A lane change slides the bike's root and the road under it together, step by step.
+    Ride r("lanes");
+    r.Throttle(40);  // rolling with the front down
+    r.Run(1);
+    for (int i = 0; i < 40; ++i) {
+        for (bp::GameObject* o : {r.bike, r.road}) {
+            const bp::Vec3 p = o->position();
+            o->SetPosition({p.x, p.y + 0.15f, p.z});
+        }
+        r.e.Frame(0.02f);
+        EXPECT_TRUE(r.rw->rwGround) << i;
+    }
+    r.Run(1);
+    EXPECT_TRUE(r.fw->onGround);
+    EXPECT_TRUE(r.rw->rwGround);
+    EXPECT_FALSE(r.crashed());
+    EXPECT_NEAR(r.fw->RW->gameObject().position().y - r.road->position().y, 5 + r.fw->RW->gameObject().GetComponent<bp::CircleCollider2D>()->radius, 0.05f);
+}
+
 TEST(FeelTest, TheAutopilotShowRidesWheeliesAndStoppiesWithoutCrashing) {
     Ride r("show", {.bike = 0});
     auto& pilot = EnableAutopilot(r.e, Autopilot::Mode::Show);

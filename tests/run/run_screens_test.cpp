@@ -1,0 +1,150 @@
+// The run's screens drawn headless at 1280x720: world sprites that must land on UI panels
+// (the finish rating, the level badge, the chapter picture) are checked against the panels on
+// screen, and every screen is drawn to a PNG. Set BP_SCREENSHOT_DIR to keep the pictures.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/renderer.h"
+#include "platform/sprite_renderer.h"
+#include "riding/fw_pref.h"
+#include "riding/moto_body.h"
+#include "run/game_statistic.h"
+#include "run/run_test_util.h"
+#include "scenes/game_setup.h"
+
+namespace {
+
+using run_test::Levels;
+using run_test::Progress;
+
+class RunScreensTest : public run_test::EngineFixture {
+protected:
+    RunScreensTest() {
+        bp::RegisterScenes(e);
+        renderer = bp::Renderer::CreateHeadless(1280, 720, e.log());
+        if (renderer) e.SetRenderer(renderer.get());
+    }
+    ~RunScreensTest() override { e.SetRenderer(nullptr); }
+
+    // Draws a frame and writes it; the file must hold a drawn picture.
+    void Shoot(const std::string& name) {
+        ASSERT_TRUE(renderer);
+        e.Frame(1.0f / 60);
+        const char* keep = std::getenv("BP_SCREENSHOT_DIR");
+        const std::string path = keep ? bp::JoinPath(keep, name + ".png") : dir.At(name + ".png");
+        ASSERT_TRUE(renderer->SaveScreenshot(path)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    }
+
+    // The screen rectangle of a world sprite as drawn (its scale included).
+    bp::Rect SpriteOnScreen(const bp::GameObject& o) {
+        const auto* s = o.GetComponent<bp::SpriteRenderer>();
+        const auto* cam = e.FindObjectOfType<bp::Camera2D>();
+        const bp::Vec3 sc = o.localScale();
+        const bp::Vec2 size{s->size.x * sc.x, s->size.y * sc.y};
+        const bp::Vec2 p = o.position().xy();
+        const bp::Vec2 lo = cam->WorldToScreen({p.x - size.x * s->pivot.x, p.y - size.y * s->pivot.y});
+        const bp::Vec2 hi = cam->WorldToScreen({p.x + size.x * (1 - s->pivot.x), p.y + size.y * (1 - s->pivot.y)});
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    bp::Rect UiOnScreen(const std::string& name) {
+        return e.Find(name)->GetComponent<bp::UiRect>()->ScreenRect();
+    }
+    static bool Inside(const bp::Rect& in, const bp::Rect& out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.w <= out.x + out.w && in.y + in.h <= out.y + out.h;
+    }
+    static bool Overlap(const bp::Rect& a, const bp::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    GameStatistic& Gs() { return *Component<GameStatistic>("GameStatistic"); }
+    // Finishes the ride now with this score.
+    void FinishWith(float score) {
+        Gs().start = true;
+        Gs().score = score;
+        Gs().distance = Gs().levelDistance;  // the bike stands: no step adds to it
+        for (int i = 0; i < 30 && !Gs().finished(); ++i) e.Frame(0.02f);
+        ASSERT_TRUE(Gs().finished());
+    }
+
+    std::unique_ptr<bp::Renderer> renderer;
+};
+
+TEST_F(RunScreensTest, TheRideWithItsHud) {
+    Enter(6);
+    e.Find("GasPad");  // the throttle held a little, as a finger would
+    Frames(240);
+    EXPECT_FALSE(Inside(UiOnScreen("Speedo"), UiOnScreen("GasPad"))) << "the speedometer is not under a pad";
+    EXPECT_FALSE(Overlap(UiOnScreen("StarBarFrame"), UiOnScreen("GasPad")));
+    EXPECT_FALSE(Overlap(UiOnScreen("StarBarFrame"), UiOnScreen("BrakePad")));
+    EXPECT_FALSE(Overlap(UiOnScreen("ScoreLabel"), UiOnScreen("BrakePad")));
+    Shoot("ride");
+}
+
+TEST_F(RunScreensTest, TheFinishRatingLandsOnTheFinishPanel) {
+    struct Row {
+        int level;
+        float score;
+        const char* shot;
+    };
+    // Level 1 rates at (7, 15); the chapter's last level with three stars at (0, 3).
+    for (const Row& r : {Row{0, 1500, "finish_three_stars"}, Row{9, 6000, "finish_chapter"}, Row{0, 700, "finish_one_star"}}) {
+        SCOPED_TRACE(r.shot);
+        WriteRecord(Record([&](::Save& s) {
+            s.levelSel = r.level;
+            s.chapters = {Progress(0, false, Levels(10, r.level))};
+        }));
+        Enter(6);
+        Frames(5);
+        FinishWith(r.score);
+        bp::GameObject* stars = e.FindWithTag("Star");
+        ASSERT_TRUE(stars);
+        const bp::Rect rating = SpriteOnScreen(*stars);
+        EXPECT_TRUE(Inside(rating, UiOnScreen("FinishPanelBox")));
+        EXPECT_FALSE(Overlap(rating, UiOnScreen("FinishTitle")));
+        EXPECT_FALSE(Overlap(rating, UiOnScreen("ScoreText")));
+        EXPECT_FALSE(Overlap(rating, UiOnScreen("CoinsText")));
+        EXPECT_FALSE(Overlap(rating, UiOnScreen(r.level == 9 ? "ChaptersButton" : "NextButton")));
+        Shoot(r.shot);
+    }
+}
+
+TEST_F(RunScreensTest, TheGameOverPanel) {
+    Enter(6);
+    Frames(60);
+    e.FindWithTag("FW")->GetComponent<FWPref>()->motoBody->GetComponent<MotoBody>()->Crash();
+    Frames(2);
+    EXPECT_TRUE(e.FindWithTag("GameOver"));
+    Shoot("game_over");
+}
+
+TEST_F(RunScreensTest, TheLevelScreenBadgeSitsBetweenPictureAndData) {
+    WriteRecord(Record([](::Save& s) { s.chapters = {Progress(0, false, Levels(4, 3, {1500, 1200, 600}))}; }));
+    Enter(5);
+    const bp::Rect badge = SpriteOnScreen(*e.FindWithTag("Star"));
+    const bp::Rect picture = SpriteOnScreen(*e.Find("ChapterDecoration_village"));
+    EXPECT_FALSE(Overlap(badge, picture));
+    EXPECT_FALSE(Overlap(badge, UiOnScreen("LevelPanel")));
+    EXPECT_FALSE(Overlap(picture, UiOnScreen("Title")));
+    EXPECT_TRUE(Inside(UiOnScreen("LevelText"), UiOnScreen("LevelPanel")));
+    Shoot("levels");
+}
+
+TEST_F(RunScreensTest, TheChapterPictureFitsItsFrame) {
+    WriteRecord(Record([](::Save& s) { s.chapters = {Progress(0, false, Levels(10, 10))}; }));
+    Enter(3);
+    const bp::Rect picture = SpriteOnScreen(*e.FindWithTag("ChpExist"));
+    EXPECT_TRUE(Inside(picture, UiOnScreen("PictureFrame")));
+    EXPECT_FALSE(Overlap(picture, UiOnScreen("ChapterName")));
+    EXPECT_FALSE(Overlap(picture, UiOnScreen("PrevChapter")));
+    EXPECT_FALSE(Overlap(picture, UiOnScreen("NextChapter")));
+    Shoot("chapters");
+    Click("PrevChapter");
+    Click("NextChapter");  // chapter 1 again, locked until the next visit
+    Shoot("chapters_locked");
+}
+
+}  // namespace
