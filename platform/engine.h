@@ -38,12 +38,12 @@ struct Time {
 struct EngineConfig {
     int screenWidth = 1280;   // pixels; a renderer replaces these with its output size
     int screenHeight = 720;
-    std::string dataDir;      // persistent data directory (must exist)
-    std::string assetsDir;    // resources root
-    std::string language;     // device language override ("ru", "en_US"...); empty: ask the OS
+    std::string dataDir{};    // persistent data directory (must exist)
+    std::string assetsDir{};  // resources root
+    std::string language{};   // device language override ("ru", "en_US"...); empty: ask the OS
     bool nullAudio = true;
     // Switches the host passes on to the game ("autopilot", ...).
-    std::vector<std::string> flags;
+    std::vector<std::string> flags{};
     bool HasFlag(std::string_view f) const {
         for (const auto& x : flags)
             if (x == f) return true;

@@ -25,14 +25,14 @@ TwoBonePose SolveTwoBone(Vec2 root, Vec2 target, float upperLength, float lowerL
 
 // One limb of an IkRig2D.
 struct IkLimb2D {
-    Vec2 rootLocal;                // the limb's root joint (shoulder, hip) in the body's local units
+    Vec2 rootLocal;  // the limb's root joint (shoulder, hip) in the body's local units
     GameObject* target = nullptr;  // where the end of the limb goes (hand, foot)
     GameObject* upper = nullptr;   // bone objects: origin at the bone's proximal joint,
     GameObject* lower = nullptr;   //   local +x along the bone; either may be null
     float upperLength = 1;         // rig-local units (scaled with the rig object)
     float lowerLength = 1;
-    float bendSign = 1;            // see SolveTwoBone
-    TwoBonePose pose;              // the last pose, world units
+    float bendSign = 1;  // see SolveTwoBone
+    TwoBonePose pose;    // the last pose, world units
 };
 
 // Poses a body and its limbs after targets in every frame step: first the body is moved (not
@@ -40,9 +40,9 @@ struct IkLimb2D {
 // the body toward its target, and its bone objects are placed and turned along the bones.
 // Components that move the targets in their frame step must come earlier in creation order.
 class IkRig2D final : public Component {
-public:
-    GameObject* body = nullptr;        // the part the limbs hang from (a torso)
-    Vec2 bodyAnchor;                   // the point of `body` that follows bodyTarget, body-local units
+  public:
+    GameObject* body = nullptr;  // the part the limbs hang from (a torso)
+    Vec2 bodyAnchor;             // the point of `body` that follows bodyTarget, body-local units
     GameObject* bodyTarget = nullptr;  // null: the body stays where it is
     std::vector<IkLimb2D> limbs;
 

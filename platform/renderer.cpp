@@ -107,9 +107,24 @@ struct Renderer::Impl {
     std::unordered_map<TextKey, CachedTexture, TextKeyHash> texts;
     std::unordered_map<int, TTF_Font*> fonts;  // key: px*4 + bold*2 + outline flag... see FontFor
     std::vector<SpriteRenderer*> sprites;
+    struct SortKey {
+        int order;
+        uint32_t index;
+        SpriteRenderer* sprite;
+    };
+    std::vector<SortKey> sortKeys;
+    // Per label: the key its texture was made for, so an unchanged label costs no string work.
+    struct TextSlot {
+        TextKey key;
+        CachedTexture* texture = nullptr;
+    };
+    std::unordered_map<const Text*, TextSlot> textSlots;
     std::string keyScratch;
 
-    explicit Impl(Log& l) : log(l) { sprites.reserve(512); }
+    explicit Impl(Log& l) : log(l) {
+        sprites.reserve(512);
+        sortKeys.reserve(512);
+    }
 
     ~Impl() {
         for (auto& [k, t] : textures) SDL_DestroyTexture(t.tex);
@@ -122,9 +137,11 @@ struct Renderer::Impl {
         IMG_Quit();
     }
 
-    const SvgInfo& Info(const std::string& path) {
-        auto it = svgInfo.find(path);
+    // Keyed by the asset's relative path, so a frame builds no path strings.
+    const SvgInfo& Info(const Engine& e, const std::string& rel) {
+        auto it = svgInfo.find(rel);
         if (it != svgInfo.end()) return it->second;
+        const std::string path = e.AssetPath(rel);
         SvgInfo info;
         std::ifstream f(path, std::ios::binary);
         if (f) {
@@ -155,12 +172,12 @@ struct Renderer::Impl {
             }
         }
         if (!info.ok) log.Warn("render", "cannot read picture " + path + "; it is drawn as nothing");
-        return svgInfo.emplace(path, std::move(info)).first->second;
+        return svgInfo.emplace(rel, std::move(info)).first->second;
     }
 
     // A texture of `path` at least `dw` x `dh` pixels (rasterised in size steps, then kept).
-    CachedTexture* Texture(const std::string& path, float dw, float dh) {
-        const SvgInfo& info = Info(path);
+    CachedTexture* Texture(const Engine& e, const std::string& path, float dw, float dh) {
+        const SvgInfo& info = Info(e, path);
         if (!info.ok) return nullptr;
         int rw = 0, rh = 0;
         if (info.svg) {
@@ -263,6 +280,12 @@ struct Renderer::Impl {
 
     void EvictText() {
         // Strings not drawn for a few seconds go; the rest stay until they change.
+        for (auto it = textSlots.begin(); it != textSlots.end();) {
+            if (!it->second.texture || frame - it->second.texture->lastFrame > 300)
+                it = textSlots.erase(it);
+            else
+                ++it;
+        }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastFrame > 300) {
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
@@ -309,7 +332,7 @@ struct Renderer::Impl {
         if (originScreen.x < -reach || originScreen.x > e.screenWidth() + reach ||
             originScreen.y < -reach || originScreen.y > e.screenHeight() + reach)
             return;
-        CachedTexture* t = Texture(e.AssetPath(s.sprite), wpx, hpx);
+        CachedTexture* t = Texture(e, s.sprite, wpx, hpx);
         if (!t) return;
         const float H = static_cast<float>(e.screenHeight());
         SDL_FRect dst{originScreen.x - s.pivot.x * wpx, H - originScreen.y - (1 - s.pivot.y) * hpx,
@@ -336,14 +359,14 @@ struct Renderer::Impl {
             return;
         }
         if (img.preserveAspect) {
-            const SvgInfo& info = Info(e.AssetPath(img.sprite));
+            const SvgInfo& info = Info(e, img.sprite);
             if (info.ok && info.w > 0 && info.h > 0) {
                 const float k = std::min(rc.w / info.w, rc.h / info.h);
                 const float w = info.w * k, h = info.h * k;
                 dst = {rc.x + (rc.w - w) * 0.5f, H - rc.y - rc.h + (rc.h - h) * 0.5f, w, h};
             }
         }
-        CachedTexture* t = Texture(e.AssetPath(img.sprite), dst.w, dst.h);
+        CachedTexture* t = Texture(e, img.sprite, dst.w, dst.h);
         if (!t) return;
         Tint(t->tex, img.color);
         SDL_Rect src{0, 0, t->w, t->h};
@@ -364,9 +387,18 @@ struct Renderer::Impl {
         if (txt.text().empty()) return;
         const int px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
         const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
-        TextKey key{txt.text(), px, txt.bold, PackColor(txt.color), outline,
-                    PackColor(txt.outlineColor), static_cast<int>(txt.align)};
-        CachedTexture* t = TextTexture(key);
+        const uint32_t rgba = PackColor(txt.color), orgba = PackColor(txt.outlineColor);
+        const int align = static_cast<int>(txt.align);
+        TextSlot& slot = textSlots[&txt];
+        const TextKey& k = slot.key;
+        CachedTexture* t = slot.texture;
+        if (!t || k.px != px || k.bold != txt.bold || k.rgba != rgba || k.outline != outline ||
+            k.outlineRgba != orgba || k.align != align || k.text != txt.text()) {
+            slot.key = TextKey{txt.text(), px, txt.bold, rgba, outline, orgba, align};
+            t = slot.texture = TextTexture(slot.key);
+        } else {
+            t->lastFrame = frame;
+        }
         if (!t) return;
         const float H = static_cast<float>(e.screenHeight());
         float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
@@ -401,8 +433,14 @@ struct Renderer::Impl {
             for (const auto& c : o->components())
                 if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(s);
         }
-        std::stable_sort(sprites.begin(), sprites.end(),
-                         [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order < b->order; });
+        // Stable by order without std::stable_sort's buffer: ties keep creation order.
+        sortKeys.clear();
+        for (size_t k = 0; k < sprites.size(); ++k)
+            sortKeys.push_back({sprites[k]->order, static_cast<uint32_t>(k), sprites[k]});
+        std::sort(sortKeys.begin(), sortKeys.end(), [](const SortKey& a, const SortKey& b) {
+            return a.order != b.order ? a.order < b.order : a.index < b.index;
+        });
+        for (size_t k = 0; k < sprites.size(); ++k) sprites[k] = sortKeys[k].sprite;
         const Color bg = cam ? cam->background : Color::Rgb(0x1B2440);
         SDL_SetRenderDrawColor(r, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
         SDL_RenderClear(r);

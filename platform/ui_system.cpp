@@ -24,9 +24,15 @@ const std::vector<GameObject*>& UiSystem::DrawList() {
     for (const auto& o : engine_.objects())
         if (!o->destroyRequested() && o->GetComponent<Canvas>() && o->activeInHierarchy())
             canvases_.push_back(o.get());
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](GameObject* a, GameObject* b) {
-        return a->GetComponent<Canvas>()->sortOrder < b->GetComponent<Canvas>()->sortOrder;
-    });
+    // Insertion sort: stable, and unlike std::stable_sort it never allocates (a few canvases).
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        GameObject* c = canvases_[i];
+        const int order = c->GetComponent<Canvas>()->sortOrder;
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->GetComponent<Canvas>()->sortOrder > order; --j)
+            canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
     for (GameObject* c : canvases_)
         for (GameObject* child : c->children()) Collect(*child);
     return drawList_;

@@ -18,7 +18,8 @@ float Autopilot::WheelieThrottle(float noseUp, float rate) const {
 // target (more while it is above it, less as it dives) and turn it into a drag at this speed.
 float Autopilot::StoppieDrag(float noseDown, float rate, float speedShare) const {
     if (speedShare <= 0.01f) return 0;
-    const float lift = stoppieLift + stoppieGain * (stoppieAngle - noseDown) - stoppieDamping * rate;
+    const float lift =
+        stoppieLift + stoppieGain * (stoppieAngle - noseDown) - stoppieDamping * rate;
     return std::clamp(lift / (20 * speedShare), 0.0f, 200.0f);
 }
 
@@ -37,7 +38,8 @@ void Autopilot::Step(bp::Engine& e) {
     }
     // Signed pitch: nose up positive.
     const float pitch = fw->upAngle > 180 ? fw->upAngle - 360 : fw->upAngle;
-    const bp::Rigidbody2D* body = fw->motoBody ? fw->motoBody->GetComponent<bp::Rigidbody2D>() : nullptr;
+    const bp::Rigidbody2D* body =
+        fw->motoBody ? fw->motoBody->GetComponent<bp::Rigidbody2D>() : nullptr;
     const float rate = body ? body->angularVelocity() : 0.0f;  // degrees per second, nose up
     const float share = fw->maxSpeed > 0 ? fw->speed / fw->maxSpeed : 0.0f;
     const bool rearDown = fw->RW && fw->RW->rwGround;

@@ -13,22 +13,22 @@ class FWPref;
 // holds a wheelie or a stoppie by feedback on the bike's upAngle and the body's turning rate.
 // Step() once per frame; the fingers move at the start of the next frame.
 class Autopilot final {
-public:
+  public:
     enum class Mode {
         Wheelie,  // lift the front and hold it at wheelieAngle
         Stoppie,  // gather speed with the front down, then hold the rear up at stoppieAngle
         Show,     // wheelie, land, gather speed, stoppie, again and again
     };
     Mode mode = Mode::Wheelie;
-    float wheelieAngle = 60;   // degrees nose up
-    float angleGain = 1.0f;    // throttle per degree short of the target
-    float rateGain = 0.5f;     // throttle taken off per degree per second of nose-up turning
-    float stoppieAngle = 20;   // degrees nose down
-    float stoppieLift = 1300;  // N of rear lift that about carries the rear at the target
-    float stoppieGain = 40;    // N more per degree the nose is short of the target
-    float stoppieDamping = 15; // N less per degree per second of diving
-    float stoppieFrom = 0.6f;  // share of the top speed at which a stoppie starts
-    float wheelieSeconds = 8;  // Show: how long each wheelie lasts
+    float wheelieAngle = 60;    // degrees nose up
+    float angleGain = 1.0f;     // throttle per degree short of the target
+    float rateGain = 0.5f;      // throttle taken off per degree per second of nose-up turning
+    float stoppieAngle = 20;    // degrees nose down
+    float stoppieLift = 1300;   // N of rear lift that about carries the rear at the target
+    float stoppieGain = 40;     // N more per degree the nose is short of the target
+    float stoppieDamping = 15;  // N less per degree per second of diving
+    float stoppieFrom = 0.6f;   // share of the top speed at which a stoppie starts
+    float wheelieSeconds = 8;   // Show: how long each wheelie lasts
 
     // Reads the bike (tag "FW") and moves the fingers. Does nothing without a bike or pads.
     void Step(bp::Engine& e);
@@ -37,7 +37,7 @@ public:
     float throttle() const { return throttle_; }  // what it holds on the throttle pad
     float drag() const { return drag_; }          // on the brake pad (< 0: not pressed)
 
-private:
+  private:
     enum class Phase { Wheelie, Land, Gather, Stoppie };
     float WheelieThrottle(float noseUp, float rate) const;
     float StoppieDrag(float noseDown, float rate, float speedShare) const;
@@ -54,7 +54,7 @@ private:
 
 // The autopilot as a scene component (the ride scene adds it for --autopilot).
 class AutopilotRider final : public bp::Component {
-public:
+  public:
     Autopilot pilot;
     void Update() override { pilot.Step(engine()); }
 };

@@ -9,8 +9,9 @@ void DragDrop::Start() {
     const float H = static_cast<float>(engine().screenHeight());
     height = H * 0.7f;
     if (!touchPad || !pad_layout::SizeSquareOnScreen(*touchPad, height))
-        engine().log().Warn("riding", "the throttle pad '" + gameObject().name() +
-                                          "' has no image with a rectangle in touchPad; it keeps its size");
+        engine().log().Warn("riding",
+                            "the throttle pad '" + gameObject().name() +
+                                "' has no image with a rectangle in touchPad; it keeps its size");
     coef = (height - 50) / 100;
 }
 

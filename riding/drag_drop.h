@@ -7,7 +7,7 @@
 // below the top of the screen: 0 there, growing as the finger moves down, 100 at 0.3 of the
 // screen height and below. Pointer positions are screen pixels, y up.
 class DragDrop final : public bp::Component, public bp::PointerHandler {
-public:
+  public:
     float gas = 0;                  // throttle opening 0..100; read by the drive scripts
     float gasStart = 0;             // screen y of the zero line, set at every press
     float height = 0;               // side of the square pad in pixels, set on start
@@ -21,6 +21,6 @@ public:
     void OnDrag(const bp::PointerEventData& e) override;
     void OnEndDrag(const bp::PointerEventData& e) override;
 
-private:
+  private:
     float GasAt(float y) const;
 };

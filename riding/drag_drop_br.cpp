@@ -9,8 +9,9 @@ void DragDropBr::Start() {
     const float H = static_cast<float>(engine().screenHeight());
     height = H * 0.4f;
     if (!img || !pad_layout::SizeSquareOnScreen(*img, height))
-        engine().log().Warn("riding", "the brake pad '" + gameObject().name() +
-                                          "' has no image with a rectangle in img; it keeps its size");
+        engine().log().Warn("riding",
+                            "the brake pad '" + gameObject().name() +
+                                "' has no image with a rectangle in img; it keeps its size");
     coef = (height - 50) / 100;
 }
 
@@ -35,7 +36,8 @@ void DragDropBr::OnBeginDrag(const bp::PointerEventData&) {}
 
 void DragDropBr::OnDrag(const bp::PointerEventData& e) {
     brake = 100;
-    if (brakeStart > e.position.y) sbrake = std::clamp((brakeStart - e.position.y) / coef, 0.0f, 200.0f);
+    if (brakeStart > e.position.y)
+        sbrake = std::clamp((brakeStart - e.position.y) / coef, 0.0f, 200.0f);
 }
 
 void DragDropBr::OnEndDrag(const bp::PointerEventData&) {

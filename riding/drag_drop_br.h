@@ -7,7 +7,7 @@
 // finger down below the pad's own anchor point adds the graded value sbrake (0..200) that lifts
 // the rear wheel. Pointer positions are screen pixels, y up.
 class DragDropBr final : public bp::Component, public bp::PointerHandler {
-public:
+  public:
     bp::Image* img = nullptr;  // the pad's picture, sized on start; scene-set
     float brake = 0;           // 0 or 100: the finger is on the pad
     float sbrake = 0;          // 0..200: how far the finger went below the anchor

@@ -11,7 +11,7 @@ class DragDropBr;
 // A simpler, self-contained drive script: no bike values, pivot modes or wheel pictures; it
 // keeps its own ground flag and never lets the speed fall below 50 km/h.
 class frontWheel final : public bp::Component {
-public:
+  public:
     bp::GameObject* r1Body = nullptr;  // the body whose rotation gives upAngle; template-set
     DragDrop* gas = nullptr;           // template-set
     DragDropBr* brake = nullptr;       // template-set
@@ -21,7 +21,7 @@ public:
     float axel = 0;                    // drive value of the step
     float maxSpeed = 320;              // km/h
     bool onGround = false;
-    float brIndex = 1;                 // brake multiplier: 1.7 on the ground, 1 in the air
+    float brIndex = 1;  // brake multiplier: 1.7 on the ground, 1 in the air
 
     void Start() override;
     void FixedUpdate() override;

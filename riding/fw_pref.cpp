@@ -15,7 +15,9 @@ using bp::RigidbodyConstraints2D;
 
 namespace {
 
-bp::Rigidbody2D* BodyOf(bp::GameObject* o) { return o ? o->GetComponent<bp::Rigidbody2D>() : nullptr; }
+bp::Rigidbody2D* BodyOf(bp::GameObject* o) {
+    return o ? o->GetComponent<bp::Rigidbody2D>() : nullptr;
+}
 
 void Constrain(bp::Rigidbody2D* rb, RigidbodyConstraints2D c) {
     if (rb) rb->SetConstraints(c);
@@ -32,8 +34,9 @@ void FWPref::Awake() {
     RWAnim = e.FindWithTag("RWAnim");
     FWAnim = e.FindWithTag("FWAnim");
     if (!gas || !brake)
-        e.log().Warn("riding", "no throttle or brake pad (tags \"Gas\", \"Brake\") in the scene; "
-                               "the bike stands undriven");
+        e.log().Warn("riding",
+                     "no throttle or brake pad (tags \"Gas\", \"Brake\") in the scene; "
+                     "the bike stands undriven");
 
     const int i = SV ? SV->sv.bikeSel : -1;
     if (SV && i >= 0 && static_cast<size_t>(i) < SV->svIn.bikes.size()) {
@@ -43,8 +46,9 @@ void FWPref::Awake() {
         mass = static_cast<float>(bike.mass);
     }
     if (maxSpeed <= 0 || power <= 0 || mass <= 0) {
-        e.log().Warn("riding", "no catalogue bike at bikeSel " + std::to_string(i) +
-                                   "; the bike drives with neutral values (power/mass 1, 100 km/h)");
+        e.log().Warn("riding",
+                     "no catalogue bike at bikeSel " + std::to_string(i) +
+                         "; the bike drives with neutral values (power/mass 1, 100 km/h)");
         maxSpeed = 100;
         power = mass = 1;
     }
@@ -88,7 +92,8 @@ void FWPref::Drive(float dt) {
     if (!rwGround) trothle = 0;  // no drive while the rear wheel is off the ground
 
     brIndex = onGround ? 3.0f : 1.0f;
-    axel = dt * ((((power / mass) * (potencial * (trothle - 35))) + (B * -0.5f) * brIndex) * 80) * 10;
+    axel =
+        dt * ((((power / mass) * (potencial * (trothle - 35))) + (B * -0.5f) * brIndex) * 80) * 10;
     if (axel < 0)
         speed += axel * 0.025f * dt;
     else if (axel > 0)

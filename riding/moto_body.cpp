@@ -91,7 +91,8 @@ void MotoBody::Bonus() {
     if (gs)
         gs->score += 100;
     else
-        engine().log().Warn("riding", "a bonus without level statistics (tag \"GameStatistic\"); no points");
+        engine().log().Warn("riding",
+                            "a bonus without level statistics (tag \"GameStatistic\"); no points");
     AudioManager::PlaySound("Money");
 }
 

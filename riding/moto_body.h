@@ -14,27 +14,27 @@ class GameStatistic;
 // when the body touches an object tagged "BikeOnRoad" (Crash) and pays traffic bonuses.
 // Objects a scene lacks (lane buttons in a level, statistics in free play) are skipped.
 class MotoBody final : public bp::Component {
-public:
+  public:
     // Template-set.
-    bp::HingeJoint2D* joint = nullptr;  // on this body; its connected body becomes the rider's
-    bp::GameObject* assPos = nullptr;   // seat anchor
-    bp::GameObject* handPos = nullptr;  // handlebar anchor
-    bp::GameObject* bootPos = nullptr;  // footpeg anchor
+    bp::HingeJoint2D* joint = nullptr;    // on this body; its connected body becomes the rider's
+    bp::GameObject* assPos = nullptr;     // seat anchor
+    bp::GameObject* handPos = nullptr;    // handlebar anchor
+    bp::GameObject* bootPos = nullptr;    // footpeg anchor
     bp::GameObject* groundPos = nullptr;  // on the ground beside the bike: the foot at a standstill
     bp::GameObject* FwCenter = nullptr;   // the front wheel's centre, followed by the fender
 
     // Found on start by tag.
-    GameStatistic* gs = nullptr;         // "GameStatistic"
-    FWPref* frontWheel = nullptr;        // "FW"
-    bp::GameObject* rider = nullptr;     // "Rider"
-    bp::GameObject* ass = nullptr;       // "Ass"
-    bp::GameObject* hand = nullptr;      // "Hand"
-    bp::GameObject* boot = nullptr;      // "Boot"
-    bp::GameObject* panel = nullptr;     // "GameOver"
-    bp::GameObject* Speedo = nullptr;    // "Speedo"
-    bp::GameObject* up = nullptr;        // "UpButton"
-    bp::GameObject* down = nullptr;      // "DownButton"
-    bp::GameObject* wing = nullptr;      // "Wing"
+    GameStatistic* gs = nullptr;       // "GameStatistic"
+    FWPref* frontWheel = nullptr;      // "FW"
+    bp::GameObject* rider = nullptr;   // "Rider"
+    bp::GameObject* ass = nullptr;     // "Ass"
+    bp::GameObject* hand = nullptr;    // "Hand"
+    bp::GameObject* boot = nullptr;    // "Boot"
+    bp::GameObject* panel = nullptr;   // "GameOver"
+    bp::GameObject* Speedo = nullptr;  // "Speedo"
+    bp::GameObject* up = nullptr;      // "UpButton"
+    bp::GameObject* down = nullptr;    // "DownButton"
+    bp::GameObject* wing = nullptr;    // "Wing"
 
     void Start() override;
     void Update() override;
@@ -47,7 +47,7 @@ public:
     // Crash has run at least once (for reports).
     bool crashed() const { return crashes_ > 0; }
 
-private:
+  private:
     void Place(bp::GameObject* part, const bp::GameObject* anchor);
     int crashes_ = 0;
 };

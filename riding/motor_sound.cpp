@@ -12,7 +12,8 @@ void motorSound::Start() {
     wheel = riding::FindTagged<FWPref>(e, "FW");
     audio = gameObject().GetComponent<bp::AudioSource>();
     if (!audio) {
-        e.log().Warn("riding", "the engine sound '" + gameObject().name() + "' has no audio source");
+        e.log().Warn("riding",
+                     "the engine sound '" + gameObject().name() + "' has no audio source");
         return;
     }
     if (SV) {

@@ -11,7 +11,7 @@ class SaveSystem;
 // The engine sound: a looping source whose pitch rises with the bike's speed. MotorMute and
 // MotorUnMute act on the class-wide source from anywhere (crash, finish, pause).
 class motorSound final : public bp::Component {
-public:
+  public:
     // The engine's audio source; each instance sets it on start to the source on its own
     // object, so the most recently started one is controlled.
     static inline bp::AudioSource* audio = nullptr;

@@ -29,7 +29,8 @@ void PadFinger::Press(bp::Input& in, bp::Vec2 at) {
 void PadFinger::DragTo(bp::Input& in, bp::Vec2 to) {
     if (!dragging_) {
         // Start the drag first, so that even a target next to the press point is reported.
-        in.PushPointer(id_, bp::PointerPhase::Move, {pressAt_.x + kDragKick, pressAt_.y - kDragKick});
+        in.PushPointer(id_, bp::PointerPhase::Move,
+                       {pressAt_.x + kDragKick, pressAt_.y - kDragKick});
         dragging_ = true;
     }
     in.PushPointer(id_, bp::PointerPhase::Move, to);

@@ -18,7 +18,7 @@ inline constexpr int kAutopilotBrake = 1'000'012;
 // the screen points that give the wanted pad values by the pads' own formulas. Events go out
 // only when the wanted value changes and reach the pads at the start of the next frame.
 class PadFinger final {
-public:
+  public:
     explicit PadFinger(int pointerId) : id_(pointerId) {}
 
     // Holds the throttle pad at `gas` (0..100); 0 or less lifts the finger.
@@ -31,7 +31,7 @@ public:
     bool down() const { return down_; }
     int pointerId() const { return id_; }
 
-private:
+  private:
     void Press(bp::Input& in, bp::Vec2 at);
     void DragTo(bp::Input& in, bp::Vec2 to);
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kTriggerDeadZone = 0.02f;  // a resting trigger reads a little above 0
+constexpr float kTriggerDeadZone = 0.02f;      // a resting trigger reads a little above 0
 constexpr float kTriggerBrakeOnly = 1.0f / 3;  // first third of the travel: brake, no drag
 
 }  // namespace
@@ -29,7 +29,8 @@ float PadKeyboard::WantedBrake(const bp::Input& in) const {
     const bool shift = in.GetKey(bp::Key::LeftShift) || in.GetKey(bp::Key::RightShift);
     float s = -1;
     if (in.brakeAxis > kTriggerDeadZone)
-        s = 200 * std::clamp((in.brakeAxis - kTriggerBrakeOnly) / (1 - kTriggerBrakeOnly), 0.0f, 1.0f);
+        s = 200 *
+            std::clamp((in.brakeAxis - kTriggerBrakeOnly) / (1 - kTriggerBrakeOnly), 0.0f, 1.0f);
     if (in.GetKey(bp::Key::Left)) s = std::max(s, shift ? 200.0f : 0.0f);
     return s;
 }

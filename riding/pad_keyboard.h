@@ -15,9 +15,9 @@ class DragDropBr;
 //   Left trigger (Input::brakeAxis 0..1): brake from a light press; past a third of its travel
 //   the drag grows to the full 200 at the end.
 class PadKeyboard final : public bp::Component {
-public:
-    DragDrop* gas = nullptr;       // found on start by tag "Gas"
-    DragDropBr* brake = nullptr;   // found on start by tag "Brake"
+  public:
+    DragDrop* gas = nullptr;                // found on start by tag "Gas"
+    DragDropBr* brake = nullptr;            // found on start by tag "Brake"
     bp::Key halfThrottleKey = bp::Key::Up;  // a scene that needs the Up arrow may move it
 
     void Start() override;
@@ -27,7 +27,7 @@ public:
     float WantedGas(const bp::Input& in) const;
     float WantedBrake(const bp::Input& in) const;
 
-private:
+  private:
     PadFinger gasFinger_{pad_pointer::kKeyboardGas};
     PadFinger brakeFinger_{pad_pointer::kKeyboardBrake};
 };

@@ -13,7 +13,8 @@ bool SizeSquareOnScreen(bp::Image& image, float pixels) {
     // Parents' scales grow or shrink the rectangle on screen: take them out.
     const bp::Rect onScreen = rect->ScreenRect();
     if (onScreen.w > 0 && onScreen.h > 0)
-        rect->SetSize({rect->sizeDelta.x * pixels / onScreen.w, rect->sizeDelta.y * pixels / onScreen.h});
+        rect->SetSize(
+            {rect->sizeDelta.x * pixels / onScreen.w, rect->sizeDelta.y * pixels / onScreen.h});
     return true;
 }
 

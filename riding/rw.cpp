@@ -12,7 +12,8 @@ void RW::Start() { SV = riding::FindTagged<SaveSystem>(engine(), "SaveSystem"); 
 void RW::Update() {
     // A desktop kick of the rear wheel for trying stoppies; never fires on a phone.
     if (!engine().input().GetKeyDown(bp::Key::Space)) return;
-    if (auto* rb = gameObject().GetComponent<bp::Rigidbody2D>()) rb->AddForce(bp::Vec2{1, 1} * 50000);
+    if (auto* rb = gameObject().GetComponent<bp::Rigidbody2D>())
+        rb->AddForce(bp::Vec2{1, 1} * 50000);
     engine().log().Write("stoppie");
 }
 

@@ -7,7 +7,7 @@ class SaveSystem;
 // The rear wheel's contact (on the rear-wheel object): keeps rwGround and answers hard rear
 // landings with a sound and two vibrations.
 class RW final : public bp::Component {
-public:
+  public:
     bool rwGround = false;     // the rear wheel touches something
     SaveSystem* SV = nullptr;  // found on start by tag "SaveSystem"; gives vibraOn
 

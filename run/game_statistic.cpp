@@ -25,8 +25,6 @@ T* FindByTag(bp::Engine& e, const char* tag) {
     return o ? o->GetComponent<T>() : nullptr;
 }
 
-ProrgessLevel NewLevel() { return ProrgessLevel{}; }
-
 }  // namespace
 
 void GameStatistic::Hide(bp::GameObject* o) {
@@ -149,7 +147,7 @@ void GameStatistic::Win(int32_t paid, const Level& level) {
         engine().log().Warn("run", "progress of chapter " + std::to_string(ch) + " ends before level " +
                                        std::to_string(index) + "; the missing entries are added locked");
         while (static_cast<int32_t>(L.size()) < index) {
-            L.push_back(NewLevel());
+            L.emplace_back();
             L.back().id = static_cast<int32_t>(L.size()) - 1;
         }
     }
@@ -157,10 +155,10 @@ void GameStatistic::Win(int32_t paid, const Level& level) {
     if (index <= count - 2) {
         Hide(chaps);
         if (static_cast<int32_t>(L.size()) == index + 1) {
-            L.push_back(NewLevel());
+            L.emplace_back();
         } else if (static_cast<int32_t>(L.size()) == index) {
-            L.push_back(NewLevel());
-            L.push_back(NewLevel());
+            L.emplace_back();
+            L.emplace_back();
         }
         ProrgessLevel& won = L[index];
         won.avaliable = true;

@@ -125,24 +125,26 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
     moto.assPos = &Child(e, body, "AssPos", hip, "assPos");
     moto.handPos = &Child(e, body, "HandPos", local(d.handPx), "handPos");
     // The foot anchors hold the ankle: the boot's sole is below it.
-    moto.bootPos = &Child(e, body, "BootPos", local(d.pegPx) + Vec2{0, rg::kAnkleAboveSole},
-                          "bootPos");
-    moto.groundPos = &Child(e, body, "GroundPos",
-                            local({d.pegPx.x + kFootDownAheadPx, d.groundYPx}) +
-                                Vec2{0, rg::kAnkleAboveSole});
+    moto.bootPos =
+        &Child(e, body, "BootPos", local(d.pegPx) + Vec2{0, rg::kAnkleAboveSole}, "bootPos");
+    moto.groundPos =
+        &Child(e, body, "GroundPos",
+               local({d.pegPx.x + kFootDownAheadPx, d.groundYPx}) + Vec2{0, rg::kAnkleAboveSole});
     moto.FwCenter = &Child(e, body, "FwCenter", local(d.frontAxlePx));
     GameObject& wing = Child(e, body, "Wing", local(d.frontAxlePx), "Wing");
     Art(wing, d.fenderSprite, d.fenderPx, {0.5f, 0.5f}, kFenderOrder);
 
     // ---- the wheels: rear pinned and front free at first (the wheelie pivot)
-    GameObject& front = Wheel(e, root, "FrontWheel", "FW", inRoot(d.frontAxlePx), frontR, d,
-                              d.frontWheelSprite, "FWAnim", bodyRb, RigidbodyConstraints2D::FreezeRotation);
+    GameObject& front =
+        Wheel(e, root, "FrontWheel", "FW", inRoot(d.frontAxlePx), frontR, d, d.frontWheelSprite,
+              "FWAnim", bodyRb, RigidbodyConstraints2D::FreezeRotation);
     GameObject& probe = Child(e, front, "FWPos", {}, "FWPos");
     // A hair wider than the tyre: the probe meets the road first and leaves it last.
     Shape<CircleCollider2D>(probe, d.tyreFriction).radius = frontR + kProbeMargin;
     probe.AddComponent<WheelPosColider>();
-    GameObject& rear = Wheel(e, root, "RearWheel", "", inRoot(d.rearAxlePx), rearR, d, d.rearWheelSprite,
-                             "RWAnim", bodyRb, RigidbodyConstraints2D::FreezePosition);
+    GameObject& rear =
+        Wheel(e, root, "RearWheel", "", inRoot(d.rearAxlePx), rearR, d, d.rearWheelSprite, "RWAnim",
+              bodyRb, RigidbodyConstraints2D::FreezePosition);
     auto& rearContact = rear.AddComponent<RW>();
 
     auto& fw = front.AddComponent<FWPref>();
@@ -195,7 +197,14 @@ const std::vector<BikeDef>& BikeDefs() {
             .handPx = {418, 72},
             .pegPx = {282, 240},
             .groundYPx = 438,
-            .hullPx = {{20, 74}, {34, 66}, {538, 16}, {586, 28}, {638, 134}, {478, 292}, {342, 294}, {282, 268}},
+            .hullPx = {{20, 74},
+                       {34, 66},
+                       {538, 16},
+                       {586, 28},
+                       {638, 134},
+                       {478, 292},
+                       {342, 294},
+                       {282, 268}},
             .bodyCentreOfMass = {2.4f, 1.3f},
         },
         {
@@ -214,7 +223,14 @@ const std::vector<BikeDef>& BikeDefs() {
             .handPx = {480, 124},
             .pegPx = {370, 300},
             .groundYPx = 506,
-            .hullPx = {{8, 80}, {174, 80}, {684, 112}, {712, 174}, {586, 334}, {342, 338}, {40, 314}, {8, 282}},
+            .hullPx = {{8, 80},
+                       {174, 80},
+                       {684, 112},
+                       {712, 174},
+                       {586, 334},
+                       {342, 338},
+                       {40, 314},
+                       {8, 282}},
             .bodyCentreOfMass = {2.6f, 1.3f},
         },
         {
@@ -233,7 +249,8 @@ const std::vector<BikeDef>& BikeDefs() {
             .handPx = {560, 44},
             .pegPx = {454, 230},
             .groundYPx = 436,
-            .hullPx = {{282, 76}, {558, 20}, {734, 48}, {734, 100}, {624, 266}, {434, 270}, {290, 120}},
+            .hullPx =
+                {{282, 76}, {558, 20}, {734, 48}, {734, 100}, {624, 266}, {434, 270}, {290, 120}},
             .bodyCentreOfMass = {2.5f, 1.3f},
         },
         {
@@ -271,7 +288,8 @@ const std::vector<BikeDef>& BikeDefs() {
             .handPx = {548, 60},
             .pegPx = {512, 260},
             .groundYPx = 458,
-            .hullPx = {{336, 130}, {540, 72}, {732, 80}, {732, 126}, {590, 290}, {406, 270}, {350, 162}},
+            .hullPx =
+                {{336, 130}, {540, 72}, {732, 80}, {732, 126}, {590, 290}, {406, 270}, {350, 162}},
             .bodyCentreOfMass = {2.7f, 1.3f},
         },
         {

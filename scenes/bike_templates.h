@@ -27,31 +27,31 @@ struct BikeDef {
 
     // ---- art
     const char* bodySprite = "";
-    Vec2 bodyPx;                     // body picture size, px
+    Vec2 bodyPx;  // body picture size, px
     const char* rearWheelSprite = "";
-    float rearRadiusPx = 0;          // tyre radius, px (the picture is 2r x 2r)
+    float rearRadiusPx = 0;  // tyre radius, px (the picture is 2r x 2r)
     const char* frontWheelSprite = "";
     float frontRadiusPx = 0;
     const char* fenderSprite = "";
-    Vec2 fenderPx;                   // fender picture size, px, centred on the front axle
-    Vec2 rearAxlePx, frontAxlePx;    // wheel centres
-    Vec2 seatPx;                     // top of the seat where the rider sits
-    Vec2 handPx;                     // handlebar grip
-    Vec2 pegPx;                      // top of the footpeg
-    float groundYPx = 0;             // the ground line under both tyres
-    std::vector<Vec2> hullPx;        // the body's outline for crashes (convex, at most 8)
+    Vec2 fenderPx;                 // fender picture size, px, centred on the front axle
+    Vec2 rearAxlePx, frontAxlePx;  // wheel centres
+    Vec2 seatPx;                   // top of the seat where the rider sits
+    Vec2 handPx;                   // handlebar grip
+    Vec2 pegPx;                    // top of the footpeg
+    float groundYPx = 0;           // the ground line under both tyres
+    std::vector<Vec2> hullPx;      // the body's outline for crashes (convex, at most 8)
 
     // ---- physics (mass units are kilograms, forces newtons, gravity 9.81 m/s^2)
-    float bodyMass = 70;             // frame, engine and tank
-    float wheelMass = 10;            // each wheel
+    float bodyMass = 70;                // frame, engine and tank
+    float wheelMass = 10;               // each wheel
     Vec2 bodyCentreOfMass{2.4f, 1.0f};  // world units from the rear axle: x forward, y up
     float bodyAngularDamping = 0.3f;    // 1/s: takes the edge off a wobble, not off a wheelie
     float tyreFriction = 0.9f;
-    float riderSway = 6;             // degrees the rider may lean back or forward on the seat
+    float riderSway = 6;  // degrees the rider may lean back or forward on the seat
 
     // ---- engine sound
-    float motorStart = 0.8f;         // pitch at a standstill
-    float motorCoef = 0.5f;          // pitch gained per 100 km/h
+    float motorStart = 0.8f;  // pitch at a standstill
+    float motorCoef = 0.5f;   // pitch gained per 100 km/h
 };
 
 // The six bikes, by catalogue bike id (0 THUNDER 1000 ... 5 SPEEDSTER 750).

@@ -43,8 +43,8 @@ Speedo& MakeSpeedometer(Engine& e, GameObject& canvas, Vec2 pos, float size) {
     dial.SetTag("Speedo");
     dial.GetComponent<Image>()->raycastTarget = false;  // never in the way of a pad
     // The number sits in the dial's dark window, in its lower middle.
-    Text& number = MakeText(e, dial, "SpeedoText", "0", size * 0.16f, kCenter,
-                            {0, -size * 0.15f}, {size * 0.36f, size * 0.17f});
+    Text& number = MakeText(e, dial, "SpeedoText", "0", size * 0.16f, kCenter, {0, -size * 0.15f},
+                            {size * 0.36f, size * 0.17f});
     number.color = Color::Rgb(0xFFB347);
     auto& speedo = dial.AddComponent<Speedo>();
     speedo.txt = &number;

@@ -14,8 +14,8 @@ namespace rider_geometry {
 
 std::array<Vec2, 8> Outline() {
     // Back, seat of the trousers, belly, chest, visor, helmet top and back (picture pixels).
-    constexpr Vec2 px[8] = {{8, 150}, {35, 205}, {90, 190}, {115, 105},
-                            {150, 95}, {145, 25}, {100, 0}, {60, 25}};
+    constexpr Vec2 px[8] = {{8, 150},  {35, 205}, {90, 190}, {115, 105},
+                            {150, 95}, {145, 25}, {100, 0},  {60, 25}};
     constexpr Vec2 hip{36, 170};
     std::array<Vec2, 8> out{};
     for (size_t i = 0; i < out.size(); ++i)
@@ -86,22 +86,39 @@ GameObject& BuildRider(Engine& e, const RiderDef& d) {
     rig.body = &torso;
     rig.bodyTarget = &ass;
     // Elbow below the line to the grip, knee ahead of the line to the foot.
-    rig.limbs.push_back({.rootLocal = rg::kShoulder, .target = &hand, .upper = &upperArm,
-                         .lower = &forearm, .upperLength = rg::kUpperArm,
-                         .lowerLength = rg::kForearm, .bendSign = -1, .pose = {}});
-    rig.limbs.push_back({.rootLocal = {0, 0}, .target = &boot, .upper = &thigh, .lower = &shin,
-                         .upperLength = rg::kThigh, .lowerLength = rg::kShin, .bendSign = 1, .pose = {}});
+    rig.limbs.push_back({.rootLocal = rg::kShoulder,
+                         .target = &hand,
+                         .upper = &upperArm,
+                         .lower = &forearm,
+                         .upperLength = rg::kUpperArm,
+                         .lowerLength = rg::kForearm,
+                         .bendSign = -1,
+                         .pose = {}});
+    rig.limbs.push_back({.rootLocal = {0, 0},
+                         .target = &boot,
+                         .upper = &thigh,
+                         .lower = &shin,
+                         .upperLength = rg::kThigh,
+                         .lowerLength = rg::kShin,
+                         .bendSign = 1,
+                         .pose = {}});
     return root;
 }
 
 const std::vector<RiderDef>& RiderDefs() {
     static const std::vector<RiderDef> defs = {
-        {"BLACK", "riders/torso0.svg", "riders/upperarm0.svg", "riders/forearm0.svg", "riders/thigh0.svg", "riders/shin0.svg"},
-        {"RED", "riders/torso1.svg", "riders/upperarm1.svg", "riders/forearm1.svg", "riders/thigh1.svg", "riders/shin1.svg"},
-        {"SILVER", "riders/torso2.svg", "riders/upperarm2.svg", "riders/forearm2.svg", "riders/thigh2.svg", "riders/shin2.svg"},
-        {"GREEN", "riders/torso3.svg", "riders/upperarm3.svg", "riders/forearm3.svg", "riders/thigh3.svg", "riders/shin3.svg"},
-        {"BLUE", "riders/torso4.svg", "riders/upperarm4.svg", "riders/forearm4.svg", "riders/thigh4.svg", "riders/shin4.svg"},
-        {"YELLOW", "riders/torso5.svg", "riders/upperarm5.svg", "riders/forearm5.svg", "riders/thigh5.svg", "riders/shin5.svg"},
+        {"BLACK", "riders/torso0.svg", "riders/upperarm0.svg", "riders/forearm0.svg",
+         "riders/thigh0.svg", "riders/shin0.svg"},
+        {"RED", "riders/torso1.svg", "riders/upperarm1.svg", "riders/forearm1.svg",
+         "riders/thigh1.svg", "riders/shin1.svg"},
+        {"SILVER", "riders/torso2.svg", "riders/upperarm2.svg", "riders/forearm2.svg",
+         "riders/thigh2.svg", "riders/shin2.svg"},
+        {"GREEN", "riders/torso3.svg", "riders/upperarm3.svg", "riders/forearm3.svg",
+         "riders/thigh3.svg", "riders/shin3.svg"},
+        {"BLUE", "riders/torso4.svg", "riders/upperarm4.svg", "riders/forearm4.svg",
+         "riders/thigh4.svg", "riders/shin4.svg"},
+        {"YELLOW", "riders/torso5.svg", "riders/upperarm5.svg", "riders/forearm5.svg",
+         "riders/thigh5.svg", "riders/shin5.svg"},
     };
     return defs;
 }

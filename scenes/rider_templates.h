@@ -14,13 +14,13 @@ class GameObject;
 // The rider's measurements, shared by every suit (assets/riders/geometry.json), in world units
 // at 100 picture pixels to the unit. The rider's origin is the hip.
 namespace rider_geometry {
-inline constexpr float kMass = 25;             // kg, on the bike's seat hinge
+inline constexpr float kMass = 25;                // kg, on the bike's seat hinge
 inline constexpr Vec2 kCentreOfMass{0.3f, 0.7f};  // from the hip: the torso leans forward
-inline constexpr Vec2 kShoulder{0.42f, 0.78f};   // from the hip, torso picture (78,92) - (36,170)
+inline constexpr Vec2 kShoulder{0.42f, 0.78f};    // from the hip, torso picture (78,92) - (36,170)
 inline constexpr float kUpperArm = 0.60f;
 inline constexpr float kForearm = 0.60f;
 inline constexpr float kThigh = 0.85f;
-inline constexpr float kShin = 0.80f;          // knee to ankle
+inline constexpr float kShin = 0.80f;            // knee to ankle
 inline constexpr float kAnkleAboveSole = 0.20f;  // the boot's sole lies beyond the ankle
 // The hip sits this far above the top of the seat: the seat of the trousers rests on it.
 inline constexpr float kHipAboveSeat = 0.28f;
@@ -38,7 +38,7 @@ struct RiderDef {
     const char* upperArm = "";  // bones drawn along +x from the proximal joint
     const char* forearm = "";
     const char* thigh = "";
-    const char* shin = "";      // shin and boot; the toe points to the picture's top
+    const char* shin = "";  // shin and boot; the toe points to the picture's top
 };
 
 // The six suits, by catalogue suit id ("BLACK", "RED", "SILVER", "GREEN", "BLUE", "YELLOW").

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
+#include "platform/ik_rig.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "platform/engine.h"
-#include "platform/ik_rig.h"
 
 namespace bp {
 namespace {
@@ -21,9 +21,9 @@ struct Reach {
 
 TEST(TwoBoneTest, ReachableTargetsAreReachedExactlyWithBonesAtLength) {
     const Reach cases[] = {
-        {{0, 0}, {1, 1}, 1, 1},         {{2, -3}, {2.5f, -4.2f}, 0.85f, 0.8f},
-        {{0, 0}, {-0.3f, 0.1f}, 1, 0.8f},  {{5, 5}, {5, 3.01f}, 1, 1},  // nearly straight
-        {{0, 0}, {0.2f, 0}, 1, 0.8f},   // exactly |upper - lower|
+        {{0, 0}, {1, 1}, 1, 1},           {{2, -3}, {2.5f, -4.2f}, 0.85f, 0.8f},
+        {{0, 0}, {-0.3f, 0.1f}, 1, 0.8f}, {{5, 5}, {5, 3.01f}, 1, 1},  // nearly straight
+        {{0, 0}, {0.2f, 0}, 1, 0.8f},                                  // exactly |upper - lower|
     };
     for (const Reach& c : cases) {
         for (float bend : {1.0f, -1.0f}) {
@@ -38,7 +38,8 @@ TEST(TwoBoneTest, ReachableTargetsAreReachedExactlyWithBonesAtLength) {
 }
 
 TEST(TwoBoneTest, UnreachableTargetsGetAStraightLimbPointingAtThem) {
-    const Reach cases[] = {{{0, 0}, {5, 0}, 1, 1}, {{1, 1}, {1, -9}, 0.85f, 0.8f}, {{0, 0}, {-3, 4}, 1, 2}};
+    const Reach cases[] = {
+        {{0, 0}, {5, 0}, 1, 1}, {{1, 1}, {1, -9}, 0.85f, 0.8f}, {{0, 0}, {-3, 4}, 1, 2}};
     for (const Reach& c : cases) {
         const TwoBonePose p = SolveTwoBone(c.root, c.target, c.upper, c.lower, 1);
         EXPECT_FALSE(p.reached);
@@ -93,13 +94,19 @@ TEST(IkRigTest, PosesTheBodyAndLimbsAfterTheTargets) {
     rig.body = &torso;
     rig.bodyAnchor = {0.2f, 0};  // the hip, a little ahead of the torso's origin
     rig.bodyTarget = &seat;
-    rig.limbs.push_back({.rootLocal = {0.2f, 0}, .target = &peg, .upper = &thigh, .lower = &shin,
-                         .upperLength = 0.85f, .lowerLength = 0.8f, .bendSign = 1, .pose = {}});
+    rig.limbs.push_back({.rootLocal = {0.2f, 0},
+                         .target = &peg,
+                         .upper = &thigh,
+                         .lower = &shin,
+                         .upperLength = 0.85f,
+                         .lowerLength = 0.8f,
+                         .bendSign = 1,
+                         .pose = {}});
     e.Frame(0.02f);
 
     EXPECT_NEAR(torso.TransformPoint({0.2f, 0}).x, 4, 1e-5f);  // hip on the seat
     EXPECT_NEAR(torso.TransformPoint({0.2f, 0}).y, 2, 1e-5f);
-    EXPECT_NEAR(torso.rotation(), 10, 1e-5f);                  // turning is not the rig's
+    EXPECT_NEAR(torso.rotation(), 10, 1e-5f);  // turning is not the rig's
     EXPECT_NEAR(thigh.position().x, 4, 1e-5f);
     const IkLimb2D& leg = rig.limbs[0];
     EXPECT_TRUE(leg.pose.reached);

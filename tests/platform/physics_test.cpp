@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/physics.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,14 +9,13 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/physics.h"
 
 namespace bp {
 namespace {
 
 // Records the contact and trigger hooks of its object.
 class ContactLog final : public Component {
-public:
+  public:
     std::vector<Vec2> begins;  // relative velocity at each contact begin
     int stays = 0, ends = 0, triggerEnters = 0, triggerStays = 0;
     void OnCollisionEnter2D(const Collision2D& c) override { begins.push_back(c.relativeVelocity); }
@@ -27,7 +27,7 @@ public:
 
 // Pushes its body with a force (and a torque) in every fixed step.
 class Pusher final : public Component {
-public:
+  public:
     Vec2 force;
     float torque = 0;
     void FixedUpdate() override {
@@ -38,7 +38,7 @@ public:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest() : e(Config()) { e.log().SetEcho(false); }
     static EngineConfig Config() {
         EngineConfig c;
@@ -46,7 +46,8 @@ protected:
         return c;
     }
     static std::string Dir() {
-        auto d = std::filesystem::temp_directory_path() / ("bp_physics_" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("bp_physics_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
         return d.string();
     }

@@ -22,7 +22,8 @@ TEST(MotorSoundTest, PitchFollowsTheSpeedEveryPhysicsStep) {
     for (float speed : {0.0f, 100.0f, 250.0f}) {
         r.fw->speed = speed;
         motor->FixedUpdate();
-        EXPECT_FLOAT_EQ(motorSound::audio->pitch(), motor->start + motor->coef * speed / 100) << speed;
+        EXPECT_FLOAT_EQ(motorSound::audio->pitch(), motor->start + motor->coef * speed / 100)
+            << speed;
     }
     r.fw->speed = 0;
     motor->FixedUpdate();

@@ -164,7 +164,8 @@ TEST(FeelTest, MovingTheBikeWithItsRoadKeepsItRiding) {
     EXPECT_TRUE(r.fw->onGround);
     EXPECT_TRUE(r.rw->rwGround);
     EXPECT_FALSE(r.crashed());
-    EXPECT_NEAR(r.fw->RW->gameObject().position().y - r.road->position().y, 5 + r.fw->RW->gameObject().GetComponent<bp::CircleCollider2D>()->radius, 0.05f);
+    EXPECT_NEAR(r.fw->RW->gameObject().position().y - r.road->position().y,
+                5 + r.fw->RW->gameObject().GetComponent<bp::CircleCollider2D>()->radius, 0.05f);
 }
 
 TEST(FeelTest, TheAutopilotShowRidesWheeliesAndStoppiesWithoutCrashing) {

@@ -13,7 +13,7 @@ using ride_test::Ride;
 // The drive step on its own: the bike is built and standing, then one physics step of the
 // controller runs by hand from a chosen state (power / mass 1, top speed 200, dt 0.02).
 class DriveStep : public ::testing::Test {
-protected:
+  protected:
     DriveStep() : r("drive") {
         r.fw->power = r.fw->mass = 1;
         r.fw->maxSpeed = 200;
@@ -103,8 +103,8 @@ TEST_F(DriveStep, InTheAirTheSpeedStaysAtOneOrMoreAndTheBrakeIsWeaker) {
 
 TEST_F(DriveStep, UpAngleRoundsHalvesToEvenAndKeeps360) {
     const std::vector<std::pair<float, float>> cases = {
-        {359.5f, 360}, {359.7f, 360}, {-0.5f, 360}, {0.5f, 0}, {1.5f, 2}, {2.5f, 2},
-        {45.2f, 45}, {-20, 340}, {380, 20},
+        {359.5f, 360}, {359.7f, 360}, {-0.5f, 360}, {0.5f, 0}, {1.5f, 2},
+        {2.5f, 2},     {45.2f, 45},   {-20, 340},   {380, 20},
     };
     for (auto [rotation, upAngle] : cases) {
         r.fw->motoBody->SetRotation(rotation);

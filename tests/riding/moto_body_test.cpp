@@ -47,8 +47,8 @@ TEST(MotoBodyTest, TheFootGoesToThePegAboveFiveKmh) {
     };
     const std::vector<Case> cases = {
         {5.01f, true, mb.bootPos}, {5, true, mb.groundPos}, {0, true, mb.groundPos},
-        {30, false, mb.bootPos},
-        {3, false, mb.bootPos},  // rear up and slow: the foot stays where it was
+        {30, false, mb.bootPos},   {3, false, mb.bootPos},  // rear up and slow: the foot stays
+                                                            // where it was
     };
     for (const Case& c : cases) {
         r.fw->speed = c.speed;
@@ -101,7 +101,8 @@ TEST(MotoBodyTest, CrashHidesLaneButtonsWhereTheSceneHasThem) {
     Ride r("lanes");
     bp::GameObject& up = bp::build::UiObject(r.e, *r.hud, "Up", bp::build::kRight, {}, {100, 100});
     up.SetTag("UpButton");
-    bp::GameObject& down = bp::build::UiObject(r.e, *r.hud, "Down", bp::build::kRight, {}, {100, 100});
+    bp::GameObject& down =
+        bp::build::UiObject(r.e, *r.hud, "Down", bp::build::kRight, {}, {100, 100});
     down.SetTag("DownButton");
     r.body->Start();  // looks them up again
     r.body->Crash();

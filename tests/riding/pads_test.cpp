@@ -16,10 +16,9 @@ using bp::Vec2;
 
 // Two pads on a canvas in a screen of the given size, driven by pointer events.
 class Pads {
-public:
+  public:
     explicit Pads(int w = 1280, int h = 720)
-        : dir_(ride_test::FreshDir("pads")),
-          e(ride_test::ScreenConfig(w, h, dir_)) {
+        : dir_(ride_test::FreshDir("pads")), e(ride_test::ScreenConfig(w, h, dir_)) {
         e.log().SetEcho(false);
         pads = bp::build::MakeRidePads(e);
         e.Frame(ride_test::kFrame);
@@ -30,13 +29,17 @@ public:
         e.input().PushPointer(id, ph, at);
         e.Frame(ride_test::kFrame);
     }
-    Vec2 GasCentre() const { return pads.gas->gameObject().GetComponent<bp::UiRect>()->ScreenRect().Center(); }
-    Vec2 BrakeCentre() const { return pads.brake->gameObject().GetComponent<bp::UiRect>()->ScreenRect().Center(); }
+    Vec2 GasCentre() const {
+        return pads.gas->gameObject().GetComponent<bp::UiRect>()->ScreenRect().Center();
+    }
+    Vec2 BrakeCentre() const {
+        return pads.brake->gameObject().GetComponent<bp::UiRect>()->ScreenRect().Center();
+    }
 
-private:
+  private:
     std::string dir_;
 
-public:
+  public:
     bp::Engine e;
     bp::build::RidePads pads;
 };
@@ -70,13 +73,13 @@ TEST(PadsTest, ThrottleFollowsTheFingerFromTheZeroLine) {
         float gas;
     };
     const std::vector<Step> steps = {
-        {PointerPhase::Down, zero - 10 * g.coef, 10},   // a press sets the value
-        {PointerPhase::Move, zero - 50 * g.coef, 50},   // dragging follows it
-        {PointerPhase::Move, 0.3f * p.H(), 100},        // full at 0.3 H
-        {PointerPhase::Move, 5, 100},                   // and never more
-        {PointerPhase::Move, zero, 0},                  // at the zero line: 0 at once
-        {PointerPhase::Move, p.H() - 10, 0},            // above it: 0
-        {PointerPhase::Move, zero - 20 * g.coef, 20},   // back down: up again, no new press
+        {PointerPhase::Down, zero - 10 * g.coef, 10},  // a press sets the value
+        {PointerPhase::Move, zero - 50 * g.coef, 50},  // dragging follows it
+        {PointerPhase::Move, 0.3f * p.H(), 100},       // full at 0.3 H
+        {PointerPhase::Move, 5, 100},                  // and never more
+        {PointerPhase::Move, zero, 0},                 // at the zero line: 0 at once
+        {PointerPhase::Move, p.H() - 10, 0},           // above it: 0
+        {PointerPhase::Move, zero - 20 * g.coef, 20},  // back down: up again, no new press
         {PointerPhase::Up, zero - 20 * g.coef, 0},
     };
     for (const Step& s : steps) {
@@ -118,9 +121,9 @@ TEST(PadsTest, BrakeIsOnWhileHeldAndTheDragBelowTheAnchorGrades) {
     const std::vector<Step> drags = {
         {anchor - 60 * b.coef, 60},
         {anchor - 150 * b.coef, 150},
-        {anchor - 260 * b.coef, 200},   // capped
+        {anchor - 260 * b.coef, 200},  // capped
         {anchor - 30 * b.coef, 30},
-        {anchor + 80, 30},              // back above the anchor: keeps the last value
+        {anchor + 80, 30},  // back above the anchor: keeps the last value
         {anchor, 30},
     };
     for (const Step& s : drags) {
@@ -171,7 +174,7 @@ TEST(PadsTest, KeysAndTriggersDriveThePadsThroughPointerEvents) {
         {{bp::Key::Left, bp::Key::LeftShift}, 0, 0, 0, 100, 200},
         {{bp::Key::Left}, 0, 0, 0, 100, 0},  // shift let go: a fresh press, no drag
         {{}, 0.4f, 0, 40, 0, 0},
-        {{}, 0.4f, 0.2f, 40, 100, 0},        // a light trigger brakes without a drag
+        {{}, 0.4f, 0.2f, 40, 100, 0},  // a light trigger brakes without a drag
         {{}, 0, 1.0f, 0, 100, 200},
         {{bp::Key::Right, bp::Key::Left}, 0, 0, 100, 100, 0},
         {{}, 0, 0, 0, 0, 0},

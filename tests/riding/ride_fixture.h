@@ -63,10 +63,9 @@ struct RideOptions {
 };
 
 class Ride {
-public:
+  public:
     explicit Ride(const std::string& name, RideOptions o = {})
-        : dir_(FreshDir(name)),
-          e(Config(o, dir_)) {
+        : dir_(FreshDir(name)), e(Config(o, dir_)) {
         e.log().SetEcho(false);
         e.log().SetCapture(true);
         services = bp::AddSceneServices(e, nullptr, nullptr);
@@ -82,7 +81,8 @@ public:
         pads = bp::build::MakeRidePads(e);
         hud = &bp::build::MakeCanvas(e, "HudCanvas");
         speedo = &bp::build::MakeSpeedometer(e, *hud);
-        panel = &bp::build::UiObject(e, *hud, "GameOverPanel", bp::build::kCenter, {0, 0}, {800, 500});
+        panel =
+            &bp::build::UiObject(e, *hud, "GameOverPanel", bp::build::kCenter, {0, 0}, {800, 500});
         panel->SetTag("GameOver");
         road = &bp::build::MakeRoad(e);
         bike = &e.Instantiate(bp::BikeTemplates().at(static_cast<size_t>(o.bike)), {-5, -15, 0});
@@ -112,13 +112,13 @@ public:
     bool crashed() const { return body->crashed(); }
     bp::Rigidbody2D& BodyRb() const { return *fw->motoBody->GetComponent<bp::Rigidbody2D>(); }
 
-private:
+  private:
     static bp::EngineConfig Config(const RideOptions& o, const std::string& dir) {
         return ScreenConfig(o.width, o.height, dir);
     }
     std::string dir_;
 
-public:
+  public:
     bp::Engine e;
     bp::SceneServices services;
     SaveSystem* save = nullptr;
@@ -134,7 +134,7 @@ public:
     RW* rw = nullptr;
     WheelPosColider* probe = nullptr;
 
-private:
+  private:
     PadFinger gasFinger_{501};
     PadFinger brakeFinger_{502};
 };

@@ -1,6 +1,7 @@
+#include "riding/ride_report.h"
+
 #include <gtest/gtest.h>
 
-#include "riding/ride_report.h"
 #include "tests/riding/ride_fixture.h"
 
 namespace {

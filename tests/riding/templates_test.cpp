@@ -81,7 +81,8 @@ TEST(TemplatesTest, EveryBikeAndRiderCarriesTheTagsTheScenesLookFor) {
         ride_test::Ride r("tags", {.bike = bike, .suit = bike});
         SCOPED_TRACE(bike);
         EXPECT_EQ(r.bike->tag(), "bikeExist");
-        for (const char* tag : {"assPos", "handPos", "bootPos", "FW", "FWPos", "RWAnim", "FWAnim", "Wing"})
+        for (const char* tag :
+             {"assPos", "handPos", "bootPos", "FW", "FWPos", "RWAnim", "FWAnim", "Wing"})
             EXPECT_NE(r.e.FindWithTag(tag), nullptr) << tag;
         EXPECT_EQ(r.rider->tag(), "Rider");
         EXPECT_NE(r.rider->GetComponent<bp::Rigidbody2D>(), nullptr);
@@ -94,7 +95,8 @@ TEST(TemplatesTest, EveryBikeAndRiderCarriesTheTagsTheScenesLookFor) {
         for (const auto& o : r.e.objects()) {
             if (o->destroyed()) continue;
             bool ours = false;
-            for (const bp::GameObject* q = o.get(); q; q = q->parent()) ours |= q == r.bike || q == r.rider;
+            for (const bp::GameObject* q = o.get(); q; q = q->parent())
+                ours |= q == r.bike || q == r.rider;
             if (!ours) continue;
             for (const auto& c : o->components()) {
                 if (auto* col = dynamic_cast<bp::Collider2D*>(c.get())) {

@@ -28,8 +28,8 @@ TEST(WheelContactsTest, FrontLandingsPlayBySpeedAndAlwaysSetBothFlags) {
         int landing, hit, vibrations;
     };
     const std::vector<Case> cases = {
-        {0.5f, 0, 0, 0}, {1, 0, 0, 0}, {3, 1, 0, 0}, {6.9f, 1, 0, 0},
-        {7, 0, 0, 0},  // exactly 7 is neither soft nor hard
+        {0.5f, 0, 0, 0}, {1, 0, 0, 0},  {3, 1, 0, 0},
+        {6.9f, 1, 0, 0}, {7, 0, 0, 0},  // exactly 7 is neither soft nor hard
         {7.5f, 0, 1, 1}, {20, 0, 1, 1},
     };
     Ride r("front");

@@ -63,6 +63,8 @@ TEST(MenuScript, MenusToTheRideToTheNextLevelAndTheInterstitial) {
     const auto report = nlohmann::json::parse(in);
     EXPECT_EQ(report["sceneName"], "Game");
     EXPECT_EQ(report["frames"], 7821);
+    EXPECT_EQ(report["run"]["levelDistance"], 1500) << "level 2 is being ridden";
+    EXPECT_EQ(report["run"]["finished"], false);
 
     std::string json;
     ASSERT_EQ(Shell(std::string(BP_SAVE_TOOL) + " decrypt " + bp::JoinPath(data, "Save.json"), &json), 0) << json;
