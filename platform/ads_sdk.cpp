@@ -151,7 +151,7 @@ void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
     const HouseAd& house = kHouseAds[houseAdIndex_++ % std::size(kHouseAds)];
     GameObject& root = engine_.CreateObject("AdOverlay");
     auto& canvas = root.AddComponent<Canvas>();
-    canvas.sortOrder = 30000;
+    canvas.sortOrder = Canvas::kAboveEverything + 20000;
     GameObject& bg = engine_.CreateObject("AdBackground", &root);
     Stretch(bg);
     auto& img = bg.AddComponent<Image>();

@@ -415,6 +415,30 @@ struct Renderer::Impl {
         SDL_RenderCopyF(r, t->tex, nullptr, &dst);
     }
 
+    // Draws the UI list from `from` while its canvases' order is below `belowOrder`; returns
+    // where it stopped.
+    size_t DrawUi(Engine& e, const std::vector<GameObject*>& ui, size_t from, int belowOrder) {
+        size_t k = from;
+        for (; k < ui.size(); ++k) {
+            GameObject* o = ui[k];
+            const UiRect* rt = o->GetComponent<UiRect>();
+            const Canvas* cv = rt ? rt->canvas() : o->GetComponentInParent<Canvas>();
+            if (cv && cv->sortOrder >= belowOrder) break;
+            if (!rt) continue;
+            const float sf = cv ? cv->ScaleFactor() : 1.0f;
+            const Rect rc = rt->ScreenRect();
+            if (const Image* img = o->GetComponent<Image>()) DrawImage(e, *img, rc);
+            if (const Text* txt = o->GetComponent<Text>()) {
+                float scale = sf;
+                for (GameObject* q = o; q && !q->GetComponent<Canvas>(); q = q->parent())
+                    scale *= q->localScale().y;
+                DrawText(e, *txt, rc, scale);
+            }
+            ++stats.uiElements;
+        }
+        return k;
+    }
+
     void Render(Engine& e) {
         using Clock = std::chrono::steady_clock;
         const auto t0 = Clock::now();
@@ -447,23 +471,10 @@ struct Renderer::Impl {
         size_t i = 0;
         for (; i < sprites.size() && sprites[i]->order < SpriteRenderer::kOverlayOrder; ++i)
             DrawSprite(e, cam, *sprites[i]);
-        for (GameObject* o : e.ui().DrawList()) {
-            const UiRect* rt = o->GetComponent<UiRect>();
-            if (!rt) continue;
-            const Canvas* cv = rt->canvas();
-            const float sf = cv ? cv->ScaleFactor() : 1.0f;
-            const Rect rc = rt->ScreenRect();
-            if (const Image* img = o->GetComponent<Image>()) DrawImage(e, *img, rc);
-            if (const Text* txt = o->GetComponent<Text>()) {
-                const Vec3 sc = o->localScale();
-                float k = sf;
-                for (GameObject* q = o; q && !q->GetComponent<Canvas>(); q = q->parent())
-                    k *= q == o ? sc.y : q->localScale().y;
-                DrawText(e, *txt, rc, k);
-            }
-            ++stats.uiElements;
-        }
+        const auto& ui = e.ui().DrawList();
+        size_t u = DrawUi(e, ui, 0, Canvas::kAboveEverything);
         for (; i < sprites.size(); ++i) DrawSprite(e, cam, *sprites[i]);
+        DrawUi(e, ui, u, INT32_MAX);
 
         if (!screenshotPath.empty()) {
             screenshotOk = WriteScreenshot(screenshotPath);

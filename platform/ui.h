@@ -21,6 +21,8 @@ public:
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0.5f;  // 0: scale by width, 1: by height, between: log blend
     int sortOrder = 0;
+    // Canvases from this order up draw over the overlay sprites too (full-screen adverts).
+    static constexpr int kAboveEverything = 10000;
     float ScaleFactor() const;  // screen pixels per reference unit
 };
 

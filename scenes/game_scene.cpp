@@ -1,9 +1,10 @@
 // The level ride (build index 6, "Game"): the chapter's scenery, the road, the chosen bike and
 // rider, the pads and speedometer, the run HUD, and the pause, game-over and finish panels.
 //
-// The world camera is 40 units tall (27 reference units of the UI per world unit), so the
-// finish rating cloned at (7, 15) and enlarged three times lands in the finish panel's header
-// beside its title, and the chapter-completing three stars at (0, 3) in the panel's middle.
+// The finish rating is cloned at (7, 15) and enlarged three times in the coordinates of a view
+// 40 units tall centred at the origin (27 reference units of the UI per world unit), which puts
+// it in the finish panel's header beside its title, and the chapter-completing three stars at
+// (0, 3) in the panel's middle; the rating itself moves to that spot under the ride's camera.
 
 #include <string>
 
@@ -42,6 +43,8 @@ using namespace build;
 constexpr int kMainMenuScene = 0;
 constexpr int kChapterScene = 3;
 const Color kSky = Color::Rgb(0x7EC8F2);
+constexpr float kRideHalfHeight = 13;  // world units from the view's centre to its top
+constexpr float kRideCameraY = -7;  // the bottom edge at the road's bottom, y -20
 
 // The HUD keeps to the strip between the brake pad (left 0.4 of the height) and the throttle
 // pad (right 0.7 of the height): its centre, in reference units from the screen's centre.
@@ -178,7 +181,8 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
 }  // namespace
 
 void BuildGameScene(Engine& e) {
-    MakeCamera(e, 20, kSky);
+    // Framed close on the bike: the road near the bottom, the rider in the lower middle.
+    MakeCamera(e, kRideHalfHeight, kSky, {0, kRideCameraY, 0});
     DressRideScenery(e, SavedChapter(e));
     MakeRoad(e);
 

@@ -16,6 +16,7 @@ constexpr float kGasSide = 0.7f * 1080;
 constexpr float kBrakeSide = 0.4f * 1080;
 constexpr float kMargin = 30;
 constexpr float kBrakeAnchorHeight = 0.78f;
+constexpr float kPadOpacity = 0.45f;
 
 }  // namespace
 
@@ -26,6 +27,8 @@ RidePads MakeRidePads(Engine& e, GameObject* canvas) {
     GameObject& gas = MakeImage(e, *pads.canvas, "GasPad", "ui/pad_gas.svg", kTopRight,
                                 {-kMargin, 0}, {kGasSide, kGasSide});
     gas.SetTag("Gas");
+    // See-through, so the road ahead shows under the thumbs.
+    gas.GetComponent<Image>()->color = {1, 1, 1, kPadOpacity};
     pads.gas = &gas.AddComponent<DragDrop>();
     pads.gas->touchPad = gas.GetComponent<Image>();
 
@@ -33,6 +36,7 @@ RidePads MakeRidePads(Engine& e, GameObject* canvas) {
     GameObject& brake = MakeImage(e, *pads.canvas, "BrakePad", "ui/pad_brake.svg", brakeAnchor,
                                   {kMargin, 0}, {kBrakeSide, kBrakeSide});
     brake.SetTag("Brake");
+    brake.GetComponent<Image>()->color = {1, 1, 1, kPadOpacity};
     pads.brake = &brake.AddComponent<DragDropBr>();
     pads.brake->img = brake.GetComponent<Image>();
     return pads;

@@ -8,6 +8,24 @@ namespace bp::run_templates {
 
 namespace {
 
+// Finish ratings are placed in the world coordinates of a view 40 units tall centred at the
+// origin, which is where the finish panel's layout expects them. The ride's camera frames the
+// bike closer, so on start the rating moves (and grows or shrinks) to the same spot on screen.
+class DesignViewPlacement final : public Component {
+public:
+    static constexpr float kDesignHalfHeight = 20;
+    void Start() override {
+        const Camera2D* cam = engine().FindObjectOfType<Camera2D>();
+        if (!cam) return;
+        const float k = cam->halfHeight / kDesignHalfHeight;
+        const Vec3 c = cam->gameObject().position();
+        const Vec3 p = gameObject().position();
+        const Vec3 s = gameObject().localScale();
+        gameObject().SetPosition({c.x + p.x * k, c.y + p.y * k, p.z});
+        gameObject().SetLocalScale({s.x * k, s.y * k, s.z});
+    }
+};
+
 constexpr float kStarsAspect = 220.0f / 600.0f;
 constexpr float kPictureAspect = 700.0f / 1200.0f;
 
@@ -24,9 +42,15 @@ PrefabRef Picture(const std::string& name, const std::string& sprite, const std:
 
 std::vector<PrefabRef> FinishStars() {
     std::vector<PrefabRef> out;
-    for (int n = 0; n <= 3; ++n)
-        out.push_back(Picture("FinishStars" + std::to_string(n), "ui/stars" + std::to_string(n) + ".svg",
-                              "Star", kFinishStarsWidth, kStarsAspect, SpriteRenderer::kOverlayOrder + 10));
+    for (int n = 0; n <= 3; ++n) {
+        const PrefabRef picture = Picture("FinishStars" + std::to_string(n), "ui/stars" + std::to_string(n) + ".svg",
+                                          "Star", kFinishStarsWidth, kStarsAspect, SpriteRenderer::kOverlayOrder + 10);
+        out.push_back(MakePrefab(picture->name, [picture](Engine& e) -> GameObject& {
+            GameObject& o = picture->build(e);
+            o.AddComponent<DesignViewPlacement>();
+            return o;
+        }));
+    }
     return out;
 }
 

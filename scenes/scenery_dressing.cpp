@@ -50,7 +50,8 @@ constexpr float kHalfView = 50;
 // strip is drawn once that far past its left limit before it jumps back.
 constexpr float kMaxStep = bp::Engine::kMaxFrameTime * 350 * scenery::kUnitsPerKmh;
 // Neighbouring tiles overlap by this much so no seam shows between them.
-constexpr float kOverlap = 0.03f;
+// Tiles overlap by a few pixels: a filtered edge texel is partly transparent.
+constexpr float kOverlap = 0.12f;
 
 // Parallax factors: far slow, near fast; road, grass, lamps and roadside objects at 1.
 constexpr float kFarCoef = 0.15f;
