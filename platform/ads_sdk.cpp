@@ -114,11 +114,23 @@ bool AdsSdk::DecideFill() {
     return false;
 }
 
+void AdsSdk::Deliver(const std::weak_ptr<FullScreenAd>& weak, bool filled) {
+    auto a = weak.lock();
+    if (!a) return;  // its scene is gone
+    a->loading_ = false;
+    if (filled) {
+        a->loaded_ = true;
+        if (a->OnAdLoaded) a->OnAdLoaded();
+    } else if (a->OnAdFailedToLoad) {
+        a->OnAdFailedToLoad({"No fill."});
+    }
+}
+
 void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
     ++loadsStarted_;
     // Finished loader threads are reaped here, so the list stays short.
     for (auto it = threads_.begin(); it != threads_.end();) {
-        if (it->done->load()) {
+        if (it->done->load() && it->dueFrame == 0) {
             it->thread.join();
             it = threads_.erase(it);
         } else {
@@ -126,24 +138,40 @@ void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
         }
     }
     std::weak_ptr<FullScreenAd> weak = ad;
-    const auto latency = std::chrono::duration<float>(initialized_ ? latencySeconds : latencySeconds * 2);
     auto done = std::make_shared<std::atomic<bool>>(false);
+    if (latencyFrames >= 0) {
+        auto filled = std::make_shared<std::atomic<bool>>(false);
+        Loader l{std::thread([this, done, filled] {
+                     filled->store(DecideFill());
+                     done->store(true);
+                 }),
+                 done, filled, weak, engine_.time().frameCount + static_cast<uint64_t>(latencyFrames)};
+        threads_.push_back(std::move(l));
+        return;
+    }
+    const auto latency = std::chrono::duration<float>(initialized_ ? latencySeconds : latencySeconds * 2);
     threads_.push_back({std::thread([this, weak, latency, done] {
-        std::this_thread::sleep_for(latency);
-        const bool filled = DecideFill();
-        engine_.PostToMainThread([weak, filled] {
-            auto a = weak.lock();
-            if (!a) return;  // its scene is gone
-            a->loading_ = false;
-            if (filled) {
-                a->loaded_ = true;
-                if (a->OnAdLoaded) a->OnAdLoaded();
-            } else if (a->OnAdFailedToLoad) {
-                a->OnAdFailedToLoad({"No fill."});
-            }
-        });
-        done->store(true);
-    }), done});
+                            std::this_thread::sleep_for(latency);
+                            const bool filled = DecideFill();
+                            engine_.PostToMainThread([weak, filled] { Deliver(weak, filled); });
+                            done->store(true);
+                        }),
+                        done, nullptr, {}, 0});
+}
+
+void AdsSdk::Update() {
+    const uint64_t now = engine_.time().frameCount;
+    for (auto it = threads_.begin(); it != threads_.end();) {
+        if (it->dueFrame == 0 || it->dueFrame > now) {
+            ++it;
+            continue;
+        }
+        it->thread.join();  // a late loader is waited for: the outcome's frame is fixed
+        const bool filled = it->filled->load();
+        const std::weak_ptr<FullScreenAd> ad = it->ad;
+        it = threads_.erase(it);
+        Deliver(ad, filled);
+    }
 }
 
 void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {

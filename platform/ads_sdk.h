@@ -82,6 +82,11 @@ public:
     float fillRate = 0.85f;
     float latencySeconds = 0.35f;
     float closeDelaySeconds = 3.0f;
+    // When 0 or more, a load's outcome reaches the game exactly this many frames after the
+    // request (the loader thread is waited for if it is late), so headless runs repeat.
+    int latencyFrames = -1;
+    // Delivers the outcomes that are due in frame-counted mode; the engine calls it each frame.
+    void Update();
     void Seed(uint32_t seed);
 
     bool showing() const { return showing_ != nullptr; }
@@ -105,7 +110,11 @@ private:
     struct Loader {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;
+        std::shared_ptr<std::atomic<bool>> filled;  // frame-counted mode: the outcome
+        std::weak_ptr<FullScreenAd> ad;             // frame-counted mode: who asked
+        uint64_t dueFrame = 0;                      // 0: the thread posts the outcome itself
     };
+    static void Deliver(const std::weak_ptr<FullScreenAd>& weak, bool filled);
     std::vector<Loader> threads_;
     std::shared_ptr<FullScreenAd> showing_;
     GameObject* overlay_ = nullptr;

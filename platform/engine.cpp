@@ -351,6 +351,7 @@ void Engine::Frame(float frameSeconds) {
     ++time_.frameCount;
 
     RunMainThreadTasks();
+    ads_->Update();
     ProcessInput();
     RunStarts();
 

@@ -214,6 +214,8 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
         engine.log().OpenFile(JoinPath(dataDir, "balancepoint.log"));
         engine.ads().fill = cl.ads == "always" ? AdFill::Always : cl.ads == "never" ? AdFill::Never
                                                                                     : AdFill::Random;
+        // Headless runs repeat: an advert's load takes a fixed number of frames.
+        if (cl.headless) engine.ads().latencyFrames = 20;
         std::unique_ptr<Renderer> renderer;
         if (cl.headless) {
             renderer = Renderer::CreateHeadless(cl.width, cl.height, engine.log());
