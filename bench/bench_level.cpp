@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "data/crypto.h"
@@ -22,6 +23,7 @@
 #include "platform/ads_sdk.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "riding/autopilot.h"
 #include "riding/fw_pref.h"
 #include "run/game_statistic.h"
 #include "scenes/game_setup.h"
@@ -67,6 +69,9 @@ public:
         e.ads().latencySeconds = 0;  // the advert placement's load is not the ride's cost
         bp::RegisterScenes(e);
         e.LoadSceneImmediate(6);
+        if (mode)
+            if (bp::GameObject* pilot = e.Find("Autopilot"))
+                if (auto* rider = pilot->GetComponent<AutopilotRider>()) rider->pilot.mode = *mode;
         const auto t0 = std::chrono::steady_clock::now();
         Outcome out;
         GameStatistic* gs = nullptr;
@@ -75,6 +80,7 @@ public:
             e.Frame(dt);
             if (!gs) gs = e.Find("GameStatistic")->GetComponent<GameStatistic>();
             out.crashed = e.FindWithTag("GameOver") != nullptr;
+            if (trace && frame % 50 == 0) Trace(e, *gs, frame);
             if (gs->finished() || out.crashed) break;
             // Stalled (the bike standing): give up rather than wait out the limit.
             if (frame > 50 * 120 && gs->distance < 1) break;
@@ -96,7 +102,17 @@ public:
         return out;
     }
 
+    std::optional<Autopilot::Mode> mode;  // the sweep's; otherwise what the ride scene sets
+    bool trace = false;                   // a line of the ride every simulated second
+
 private:
+    static void Trace(bp::Engine& e, const GameStatistic& gs, int frame) {
+        const bp::GameObject* o = e.FindWithTag("FW");
+        const FWPref* fw = o ? o->GetComponent<FWPref>() : nullptr;
+        if (!fw) return;
+        std::printf("t %5.0f s  %6.1f km/h  up %3.0f  front %s  %6.0f m  score %6.0f\n", frame * 0.02,
+                    fw->speed, fw->upAngle, fw->onGround ? "down" : "up  ", gs.distance, gs.score);
+    }
     void WriteRecord(int c, int l) {
         Save s = *SaveFromJson(
             R"({"chapterSel":0,"levelSel":0,"difficulty":5,"adsCount":0,"lastRewAds":"","name":"Player",)"
@@ -140,8 +156,18 @@ void BM_ShortestLevelRide(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortestLevelRide)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int Sweep() {
+// Every level, or with "c-l" (chapter and level from 1, as in the table) one traced ride.
+int Sweep(const char* only) {
     Ride ride("sweep");
+    ride.mode = Autopilot::Mode::Score;
+    int oc = 0, ol = 0;
+    if (only && std::sscanf(only, "%d-%d", &oc, &ol) == 2) {
+        ride.trace = true;
+        const Outcome o = ride.Level(oc, ol - 1);
+        std::printf("%s, score %.0f, %.0f m, %d stars\n", o.crashed ? "crashed" : o.finished ? "finished" : "stalled",
+                    o.score, o.distance, o.stars);
+        return 0;
+    }
     std::printf("| level | goals | distance m | result | score | ride s | stars |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     int short_ = 0;
@@ -162,7 +188,7 @@ int Sweep() {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--sweep") == 0) return Sweep();
+        if (std::strcmp(argv[i], "--sweep") == 0) return Sweep(i + 1 < argc ? argv[i + 1] : nullptr);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -328,17 +328,22 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::FixedStep() {
+template <class Fn>
+void Engine::ForEachStarted(const char* what, Fn&& fn) {
+    // Objects made during the pass wait for the next one (they have not started yet).
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
         GameObject& o = *objects_[i];
         if (o.destroyed_ || !o.activeInHierarchy()) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
-            if (!c.started_) continue;
-            Guard(&o, "FixedUpdate", [&] { c.FixedUpdate(); });
+            if (c.started_) Guard(&o, what, [&] { fn(c); });
         }
     }
+}
+
+void Engine::FixedStep() {
+    ForEachStarted("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchContacts();
 }
@@ -367,16 +372,7 @@ void Engine::Frame(float frameSeconds) {
     if (time_.timeScale <= 0) fixedAccumulator_ = 0;
     time_.interpolation = static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0));
 
-    const size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        GameObject& o = *objects_[i];
-        if (o.destroyed_ || !o.activeInHierarchy()) continue;
-        for (size_t k = 0; k < o.components_.size(); ++k) {
-            Component& c = *o.components_[k];
-            if (!c.started_) continue;
-            Guard(&o, "Update", [&] { c.Update(); });
-        }
-    }
+    ForEachStarted("Update", [](Component& c) { c.Update(); });
     RunTimers();
     audio_->Update();
     if (renderer_) renderer_->Render(*this);

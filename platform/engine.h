@@ -173,6 +173,8 @@ private:
     void OnComponentAdded(Component& c);
     template <class Fn>
     void ForEachAwoken(const char* what, Fn&& fn);
+    template <class Fn>
+    void ForEachStarted(const char* what, Fn&& fn);
 
     EngineConfig config_;
     Log log_;

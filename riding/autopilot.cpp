@@ -1,6 +1,7 @@
 #include "riding/autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -28,18 +29,84 @@ void Autopilot::NextPhase(Phase p, double now) {
     phaseStart_ = now;
 }
 
+namespace {
+
+// Sigma-delta: true on the share `duty` of the calls, spread as evenly as they come.
+bool Pulse(float& acc, float duty) {
+    acc += std::clamp(duty, 0.0f, 1.0f);
+    if (acc < 1) return false;
+    acc -= 1;
+    return true;
+}
+
+}  // namespace
+
+// The drive pushes the front with a force of k x potencial x (throttle - 35) (k = 16 x power/mass
+// at the 0.02 s step) and the brake in the air with 800 more, but speed grows by 0.06 of a
+// pushing force and falls by only 0.025 of a holding-down one. So full throttle and a closed
+// throttle in turn, at the share that averages out to the force the wheelie needs, hold the
+// same angle as a steady throttle while the bike keeps gaining speed.
+void Autopilot::ScoreStep(const FWPref& fw, float pitch, float rate, float dt, float fixedDt,
+                          double now) {
+    const double inPhase = now - phaseStart_;
+    const float pot = std::max(fw.potencial, 0.02f);
+    const float k = fixedDt * 800 * fw.power / fw.mass;
+    const float brakeForce = fixedDt * 40000;  // the brake's push in the air
+    switch (phase_) {
+        case Phase::Gather:
+            if (fw.speed > liftSpeed + 25) {
+                // Too fast for the faded drive to lift the front: brake down to where it can.
+                drag_ = 0;
+                break;
+            }
+            // Just under the throttle that lifts the front: the fastest gain with the front down.
+            throttle_ = std::clamp(35 + 22 / pot - 10 * pitch - rate, 0.0f, 100.0f);
+            if (fw.speed >= liftSpeed) {
+                NextPhase(Phase::Hold, now);
+                pitchI_ = 0;
+            }
+            break;
+        case Phase::Land:
+            if (fw.onGround && inPhase > 0.3) NextPhase(Phase::Gather, now);
+            break;
+        case Phase::Hold: {
+            const float error = scoreAngle - pitch;
+            if (std::abs(error) < 8) pitchI_ = std::clamp(pitchI_ + 15 * error * dt, -600.0f, 600.0f);
+            const float force = 30 * error - 12 * rate + pitchI_;
+            const float lowest = -35 * k * pot;  // a closed throttle
+            const bool pulse =
+                std::abs(error) < 6 && fw.speed < cruiseShare * fw.maxSpeed;
+            if (force >= lowest) {
+                const float mean = std::clamp(35 + force / (k * pot), 0.0f, 100.0f);
+                throttle_ = pulse ? (Pulse(gasPulse_, mean / 100) ? 100.0f : 0.0f) : mean;
+            } else if (Pulse(brakePulse_, (lowest - force) / brakeForce)) {
+                drag_ = 0;  // pressed, not dragged: the brake pushes the front down
+            }
+            if (fw.onGround && inPhase > 1.0) NextPhase(Phase::Gather, now);
+            if (fw.speed < relaunchSpeed && inPhase > 3.0) NextPhase(Phase::Land, now);
+            break;
+        }
+        default:
+            NextPhase(Phase::Gather, now);
+            break;
+    }
+}
+
 void Autopilot::Step(bp::Engine& e) {
     FWPref* fw = riding::FindTagged<FWPref>(e, "FW");
     if (!fw || !fw->gas || !fw->brake) return;
     const double now = e.time().time;
     if (!begun_) {
         begun_ = true;
-        NextPhase(mode == Mode::Stoppie ? Phase::Gather : Phase::Wheelie, now);
+        NextPhase(mode == Mode::Wheelie || mode == Mode::Show ? Phase::Wheelie : Phase::Gather,
+                  now);
     }
-    // Signed pitch: nose up positive.
-    const float pitch = fw->upAngle > 180 ? fw->upAngle - 360 : fw->upAngle;
     const bp::Rigidbody2D* body =
         fw->motoBody ? fw->motoBody->GetComponent<bp::Rigidbody2D>() : nullptr;
+    // Signed pitch: nose up positive (Score reads the body's own angle, finer than upAngle).
+    const float pitch = mode == Mode::Score && fw->motoBody
+                            ? static_cast<float>(std::remainder(fw->motoBody->rotation(), 360.0))
+                            : (fw->upAngle > 180 ? fw->upAngle - 360 : fw->upAngle);
     const float rate = body ? body->angularVelocity() : 0.0f;  // degrees per second, nose up
     const float share = fw->maxSpeed > 0 ? fw->speed / fw->maxSpeed : 0.0f;
     const bool rearDown = fw->RW && fw->RW->rwGround;
@@ -47,6 +114,14 @@ void Autopilot::Step(bp::Engine& e) {
 
     throttle_ = 0;
     drag_ = -1;
+    const float dt = lastTime_ < 0 ? 0.0f : static_cast<float>(now - lastTime_);
+    lastTime_ = now;
+    if (mode == Mode::Score) {
+        ScoreStep(*fw, pitch, rate, dt, e.fixedDeltaTime(), now);
+        gasFinger_.HoldGas(e.input(), *fw->gas, throttle_);
+        brakeFinger_.HoldBrake(e.input(), *fw->brake, drag_);
+        return;
+    }
     switch (phase_) {
         case Phase::Wheelie:
             throttle_ = WheelieThrottle(pitch, rate);
@@ -66,6 +141,9 @@ void Autopilot::Step(bp::Engine& e) {
                 drag_ = -1;
                 NextPhase(mode == Mode::Show ? Phase::Wheelie : Phase::Gather, now);
             }
+            break;
+        case Phase::Hold:  // Score mode only
+            NextPhase(Phase::Wheelie, now);
             break;
     }
     gasFinger_.HoldGas(e.input(), *fw->gas, throttle_);

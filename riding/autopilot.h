@@ -18,6 +18,8 @@ class Autopilot final {
         Wheelie,  // lift the front and hold it at wheelieAngle
         Stoppie,  // gather speed with the front down, then hold the rear up at stoppieAngle
         Show,     // wheelie, land, gather speed, stoppie, again and again
+        Score,    // most points per metre: gather speed front down, then a fast wheelie just
+                  // steeper than 60 degrees, pulsing the throttle to keep gaining speed
     };
     Mode mode = Mode::Wheelie;
     float wheelieAngle = 60;    // degrees nose up
@@ -29,6 +31,11 @@ class Autopilot final {
     float stoppieDamping = 15;  // N less per degree per second of diving
     float stoppieFrom = 0.6f;   // share of the top speed at which a stoppie starts
     float wheelieSeconds = 8;   // Show: how long each wheelie lasts
+    // Score mode.
+    float scoreAngle = 62;      // degrees nose up: above 60 with room for the wobble
+    float liftSpeed = 40;       // km/h gathered with the front down before lifting
+    float cruiseShare = 0.97f; // share of the top speed above which the pulses stop
+    float relaunchSpeed = 30;   // km/h: below it a wheelie is dropped to gather speed again
 
     // Reads the bike (tag "FW") and moves the fingers. Does nothing without a bike or pads.
     void Step(bp::Engine& e);
@@ -38,10 +45,12 @@ class Autopilot final {
     float drag() const { return drag_; }          // on the brake pad (< 0: not pressed)
 
   private:
-    enum class Phase { Wheelie, Land, Gather, Stoppie };
+    enum class Phase { Wheelie, Land, Gather, Stoppie, Hold };
     float WheelieThrottle(float noseUp, float rate) const;
     float StoppieDrag(float noseDown, float rate, float speedShare) const;
     void NextPhase(Phase p, double now);
+    void ScoreStep(const FWPref& fw, float pitch, float rate, float dt, float fixedDt,
+                   double now);
 
     PadFinger gasFinger_{pad_pointer::kAutopilotGas};
     PadFinger brakeFinger_{pad_pointer::kAutopilotBrake};
@@ -50,6 +59,10 @@ class Autopilot final {
     bool begun_ = false;
     float throttle_ = 0;
     float drag_ = -1;
+    float pitchI_ = 0;     // Score: integral of the force the hold has needed
+    float gasPulse_ = 0;   // Score: sigma-delta accumulators of the throttle and brake pulses
+    float brakePulse_ = 0;
+    double lastTime_ = -1;
 };
 
 // The autopilot as a scene component (the ride scene adds it for --autopilot).

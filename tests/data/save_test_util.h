@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,33 +14,9 @@
 
 namespace save_test {
 
-// The record of a first start, as the save file holds it.
-inline constexpr const char* kFirstStart =
-    R"({"chapterSel":0,"levelSel":0,"difficulty":5,"adsCount":0,"lastRewAds":"","name":"Player",)"
-    R"("suitSel":0,"bikeSel":3,"score":0,"coins":0,"bestScore":0,"musicOn":true,"musicVolume":0.7,)"
-    R"("soundsOn":true,"soundsVolume":0.7,"vibraOn":true,"gotBikes":[3],"gotSuits":[0],"chapters":[]})";
+using test_support::kFirstStart;
 
-// A fresh directory, removed with everything in it.
-class TempDir final {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bp_save_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        EXPECT_FALSE(path_.empty()) << "cannot make a temporary directory";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string At(const std::string& name) const { return bp::JoinPath(path_, name); }
-
-  private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 // An engine whose data directory is dir, with English and the null audio device.
 inline bp::EngineConfig ConfigFor(const std::string& dir) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,26 +22,7 @@
 
 namespace menu_test {
 
-// A fresh directory, removed with everything in it.
-class TempDir final {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bp_menus_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        EXPECT_FALSE(path_.empty()) << "cannot make a temporary directory";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string At(const std::string& name) const { return bp::JoinPath(path_, name); }
-
-  private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 // A real engine over a temporary data directory, and the save file as the game reads it.
 class EngineFixture : public ::testing::Test {
