@@ -72,6 +72,28 @@ void BM_MenuFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameDrawn)->Unit(benchmark::kMillisecond);
 
+// A frame of the level ride at 1280x720 with the software renderer, the autopilot riding:
+// CPU time per frame and the share of it spent drawing.
+void BM_RideFrameDrawn(benchmark::State& state) {
+    bp::EngineConfig config = Config();
+    config.flags.push_back("autopilot");
+    bp::Engine e(config);
+    e.log().SetEcho(false);
+    auto r = bp::Renderer::CreateHeadless(1280, 720, e.log());
+    e.SetRenderer(r.get());
+    bp::RegisterScenes(e);
+    e.LoadSceneImmediate(bp::scene::kGame);
+    for (int i = 0; i < 240; ++i) e.Frame(1.0f / 60);  // into a held wheelie
+    double drawing = 0;
+    for (auto _ : state) {
+        e.Frame(1.0f / 60);
+        drawing += r->stats().drawSeconds;
+    }
+    state.counters["draw_ms"] = benchmark::Counter(drawing * 1e3 / static_cast<double>(state.iterations()));
+    e.SetRenderer(nullptr);
+}
+BENCHMARK(BM_RideFrameDrawn)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

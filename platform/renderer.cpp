@@ -302,6 +302,29 @@ struct Renderer::Impl {
         SDL_SetTextureAlphaMod(t, Uint8(Clamp(c.a, 0, 1) * 255));
     }
 
+    // Copies the part of src that lands on screen. The software renderer scales through a
+    // buffer the size of the whole destination, so a picture reaching far off screen would
+    // cost its full size every frame.
+    void CopyClipped(const Engine& e, const CachedTexture& t, SDL_Rect src, SDL_FRect dst) {
+        const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
+        const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+        const float x1 = std::min(dst.x + dst.w, W), y1 = std::min(dst.y + dst.h, H);
+        if (x1 <= x0 || y1 <= y0 || dst.w <= 0 || dst.h <= 0) return;
+        if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+            SDL_RenderCopyF(r, t.tex, &src, &dst);
+            return;
+        }
+        const float sx = src.w / dst.w, sy = src.h / dst.h;
+        // Whole source texels, and the destination widened to match them exactly.
+        const int tx0 = static_cast<int>(std::floor((x0 - dst.x) * sx));
+        const int ty0 = static_cast<int>(std::floor((y0 - dst.y) * sy));
+        const int tx1 = static_cast<int>(std::ceil((x1 - dst.x) * sx));
+        const int ty1 = static_cast<int>(std::ceil((y1 - dst.y) * sy));
+        const SDL_Rect part{src.x + tx0, src.y + ty0, std::max(1, tx1 - tx0), std::max(1, ty1 - ty0)};
+        const SDL_FRect to{dst.x + tx0 / sx, dst.y + ty0 / sy, (tx1 - tx0) / sx, (ty1 - ty0) / sy};
+        SDL_RenderCopyF(r, t.tex, &part, &to);
+    }
+
     void DrawSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s) {
         GameObject& o = s.gameObject();
         Affine2 m = o.LocalToWorld();
@@ -339,8 +362,12 @@ struct Renderer::Impl {
                       wpx, hpx};
         SDL_FPoint centre{s.pivot.x * wpx, (1 - s.pivot.y) * hpx};
         Tint(t->tex, s.color);
-        SDL_RenderCopyExF(r, t->tex, nullptr, &dst, -rot, &centre,
-                          s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        // Most scenery is unrotated: the plain copy skips the (software) rotozoom entirely.
+        if (std::abs(rot) < 0.01f && !s.flipX)
+            CopyClipped(e, *t, SDL_Rect{0, 0, t->w, t->h}, dst);
+        else
+            SDL_RenderCopyExF(r, t->tex, nullptr, &dst, -rot, &centre,
+                              s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         ++stats.sprites;
     }
 
@@ -380,7 +407,7 @@ struct Renderer::Impl {
             dst.y += dst.h * (1 - fill);
             dst.h *= fill;
         }
-        SDL_RenderCopyF(r, t->tex, &src, &dst);
+        CopyClipped(e, *t, src, dst);
     }
 
     void DrawText(Engine& e, const Text& txt, const Rect& rc, float scale) {

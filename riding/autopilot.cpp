@@ -78,7 +78,11 @@ void Autopilot::ScoreStep(const FWPref& fw, float pitch, float rate, float dt, f
                 std::abs(error) < 6 && fw.speed < cruiseShare * fw.maxSpeed;
             if (force >= lowest) {
                 const float mean = std::clamp(35 + force / (k * pot), 0.0f, 100.0f);
-                throttle_ = pulse ? (Pulse(gasPulse_, mean / 100) ? 100.0f : 0.0f) : mean;
+                // Pulse between two throttles around the mean, no further apart than
+                // pulseForce lets (a strong bike's full swing would shake the wheelie).
+                const float span = pulse ? std::min(100.0f, pulseForce / (k * pot)) : 0.0f;
+                const float low = std::clamp(mean - span * mean / 100, 0.0f, 100 - span);
+                throttle_ = span > 0 && Pulse(gasPulse_, (mean - low) / span) ? low + span : low;
             } else if (Pulse(brakePulse_, (lowest - force) / brakeForce)) {
                 drag_ = 0;  // pressed, not dragged: the brake pushes the front down
             }

@@ -35,6 +35,7 @@ class Autopilot final {
     float scoreAngle = 62;      // degrees nose up: above 60 with room for the wobble
     float liftSpeed = 40;       // km/h gathered with the front down before lifting
     float cruiseShare = 0.97f; // share of the top speed above which the pulses stop
+    float pulseForce = 1200;    // most drive force between the two throttles of a pulse
     float relaunchSpeed = 30;   // km/h: below it a wheelie is dropped to gather speed again
 
     // Reads the bike (tag "FW") and moves the fingers. Does nothing without a bike or pads.
