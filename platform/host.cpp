@@ -149,7 +149,6 @@ struct Backend {
                         in.PushKeyDown(Key::Escape);
                     if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) in.PushKeyDown(Key::Up);
                     if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) in.PushKeyDown(Key::Down);
-                    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) in.PushKeyDown(Key::P);
                     break;
                 default: break;
             }
