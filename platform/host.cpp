@@ -145,11 +145,23 @@ struct Backend {
                     break;
                 }
                 case SDL_CONTROLLERBUTTONDOWN:
-                    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_B || ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
-                        in.PushKeyDown(Key::Escape);
-                    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP) in.PushKeyDown(Key::Up);
-                    if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) in.PushKeyDown(Key::Down);
+                case SDL_CONTROLLERBUTTONUP: {
+                    Key k = Key::Unknown;
+                    switch (ev.cbutton.button) {
+                        case SDL_CONTROLLER_BUTTON_B:
+                        case SDL_CONTROLLER_BUTTON_BACK: k = Key::Escape; break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
+                        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
+                        default: break;
+                    }
+                    if (k == Key::Unknown) break;
+                    // Buttons go up as well as down, so nothing stays held.
+                    if (ev.type == SDL_CONTROLLERBUTTONDOWN)
+                        in.PushKeyDown(k);
+                    else
+                        in.PushKeyUp(k);
                     break;
+                }
                 default: break;
             }
         }
