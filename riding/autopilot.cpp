@@ -71,7 +71,8 @@ void Autopilot::ScoreStep(const FWPref& fw, float pitch, float rate, float dt, f
             break;
         case Phase::Hold: {
             const float error = scoreAngle - pitch;
-            if (std::abs(error) < 8) pitchI_ = std::clamp(pitchI_ + 15 * error * dt, -600.0f, 600.0f);
+            if (std::abs(error) < 8)
+                pitchI_ = std::clamp(pitchI_ + 15 * error * dt, -600.0f, 600.0f);
             const float force = 30 * error - 12 * rate + pitchI_;
             const float lowest = -35 * k * pot;  // a closed throttle
             const bool pulse =

@@ -216,7 +216,7 @@ void BuildGameScene(Engine& e) {
     BuildFinishPanel(e, panels, sc, gs, coins);
     AddSceneServices(e, coins, nullptr);
 
-    if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Wheelie);
+    if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Score);
 }
 
 }  // namespace bp
