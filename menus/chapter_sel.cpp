@@ -8,12 +8,6 @@
 
 namespace {
 
-template <class T>
-T* FindByTag(bp::Engine& e, const char* tag) {
-    bp::GameObject* o = e.FindWithTag(tag);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
 std::string Id(int32_t id) { return "id- " + std::to_string(id); }
 
 }  // namespace
@@ -22,8 +16,8 @@ void ChapterSel::Log(const std::string& line) { engine().log().Write(line); }
 
 void ChapterSel::Start() {
     if (locker) locker->SetActive(false);
-    localizationManager = FindByTag<LocalizationManager>(engine(), "LocalizationManager");
-    SV = FindByTag<SaveSystem>(engine(), "SaveSystem");
+    localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
+    SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
     if (!SV) {
         engine().log().Warn("chapters", "no SaveSystem in the scene; the chapter screen stays empty");
         return;

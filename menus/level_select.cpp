@@ -7,16 +7,6 @@
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
-namespace {
-
-template <class T>
-T* FindByTag(bp::Engine& e, const char* tag) {
-    bp::GameObject* o = e.FindWithTag(tag);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 const Level* LevelSelect::CatalogueLevel(int32_t i) const {
     const int32_t ch = SV->sv.chapterSel;
     if (ch < 0 || ch >= static_cast<int32_t>(SV->svIn.chapters.size())) return nullptr;
@@ -26,8 +16,8 @@ const Level* LevelSelect::CatalogueLevel(int32_t i) const {
 }
 
 void LevelSelect::Start() {
-    localizationManager = FindByTag<LocalizationManager>(engine(), "LocalizationManager");
-    SV = FindByTag<SaveSystem>(engine(), "SaveSystem");
+    localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
+    SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
     if (!SV) {
         engine().log().Warn("levels", "no SaveSystem in the scene; the level screen stays empty");
         return;

@@ -94,6 +94,12 @@ public:
     GameObject* Find(std::string_view name) const;  // also finds inactive objects
     template <class T>
     T* FindObjectOfType() const;
+    // The component T on the first active object tagged `tag`, or null.
+    template <class T>
+    T* FindComponentWithTag(std::string_view tag) const {
+        GameObject* o = FindWithTag(tag);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // ---- time

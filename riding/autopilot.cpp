@@ -98,7 +98,7 @@ void Autopilot::ScoreStep(const FWPref& fw, float pitch, float rate, float dt, f
 }
 
 void Autopilot::Step(bp::Engine& e) {
-    FWPref* fw = riding::FindTagged<FWPref>(e, "FW");
+    FWPref* fw = e.FindComponentWithTag<FWPref>("FW");
     if (!fw || !fw->gas || !fw->brake) return;
     const double now = e.time().time;
     if (!begun_) {

@@ -28,9 +28,9 @@ void Constrain(bp::Rigidbody2D* rb, RigidbodyConstraints2D c) {
 void FWPref::Awake() {
     bp::Engine& e = engine();
     if (RW) RW = RW->gameObject().GetComponent<::RW>();
-    SV = riding::FindTagged<SaveSystem>(e, "SaveSystem");
-    gas = riding::FindTagged<DragDrop>(e, "Gas");
-    brake = riding::FindTagged<DragDropBr>(e, "Brake");
+    SV = e.FindComponentWithTag<SaveSystem>("SaveSystem");
+    gas = e.FindComponentWithTag<DragDrop>("Gas");
+    brake = e.FindComponentWithTag<DragDropBr>("Brake");
     RWAnim = e.FindWithTag("RWAnim");
     FWAnim = e.FindWithTag("FWAnim");
     if (!gas || !brake)

@@ -7,13 +7,6 @@
 
 namespace riding {
 
-// The component T on the first active object tagged `tag`, or null.
-template <class T>
-T* FindTagged(const bp::Engine& e, std::string_view tag) {
-    bp::GameObject* o = e.FindWithTag(tag);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
 // The first object tagged `tag`, active or not (a panel the scene built hidden is still found).
 bp::GameObject* FindTaggedEvenInactive(const bp::Engine& e, std::string_view tag);
 

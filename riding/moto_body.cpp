@@ -21,8 +21,8 @@ void SetActive(bp::GameObject* o, bool active) {
 
 void MotoBody::Start() {
     bp::Engine& e = engine();
-    gs = riding::FindTagged<GameStatistic>(e, "GameStatistic");
-    frontWheel = riding::FindTagged<FWPref>(e, "FW");
+    gs = e.FindComponentWithTag<GameStatistic>("GameStatistic");
+    frontWheel = e.FindComponentWithTag<FWPref>("FW");
     rider = e.FindWithTag("Rider");
     ass = e.FindWithTag("Ass");
     hand = e.FindWithTag("Hand");

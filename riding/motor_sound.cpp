@@ -8,8 +8,8 @@
 
 void motorSound::Start() {
     bp::Engine& e = engine();
-    SV = riding::FindTagged<SaveSystem>(e, "SaveSystem");
-    wheel = riding::FindTagged<FWPref>(e, "FW");
+    SV = e.FindComponentWithTag<SaveSystem>("SaveSystem");
+    wheel = e.FindComponentWithTag<FWPref>("FW");
     audio = gameObject().GetComponent<bp::AudioSource>();
     if (!audio) {
         e.log().Warn("riding",

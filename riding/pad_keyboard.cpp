@@ -15,8 +15,8 @@ constexpr float kTriggerBrakeOnly = 1.0f / 3;  // first third of the travel: bra
 }  // namespace
 
 void PadKeyboard::Start() {
-    gas = riding::FindTagged<DragDrop>(engine(), "Gas");
-    brake = riding::FindTagged<DragDropBr>(engine(), "Brake");
+    gas = engine().FindComponentWithTag<DragDrop>("Gas");
+    brake = engine().FindComponentWithTag<DragDropBr>("Brake");
 }
 
 float PadKeyboard::WantedGas(const bp::Input& in) const {

@@ -7,7 +7,7 @@
 #include "riding/rw.h"
 
 void AddRideReport(bp::Engine& e, nlohmann::ordered_json& report) {
-    const FWPref* fw = riding::FindTagged<FWPref>(e, "FW");
+    const FWPref* fw = e.FindComponentWithTag<FWPref>("FW");
     if (!fw) return;
     const MotoBody* body = fw->motoBody ? fw->motoBody->GetComponent<MotoBody>() : nullptr;
     nlohmann::ordered_json bike;

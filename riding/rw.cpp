@@ -7,7 +7,7 @@
 #include "platform/physics.h"
 #include "riding/lookup.h"
 
-void RW::Start() { SV = riding::FindTagged<SaveSystem>(engine(), "SaveSystem"); }
+void RW::Start() { SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem"); }
 
 void RW::Update() {
     // A desktop kick of the rear wheel for trying stoppies; never fires on a phone.

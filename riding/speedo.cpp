@@ -7,7 +7,7 @@
 #include "riding/fw_pref.h"
 #include "riding/lookup.h"
 
-void Speedo::Start() { wheel = riding::FindTagged<FWPref>(engine(), "FW"); }
+void Speedo::Start() { wheel = engine().FindComponentWithTag<FWPref>("FW"); }
 
 void Speedo::Update() {
     if (wheel && txt) txt->SetText(std::to_string(bp::RoundToInt(wheel->speed)));

@@ -5,7 +5,7 @@
 #include "riding/fw_pref.h"
 #include "riding/lookup.h"
 
-void WheelPosColider::Start() { wheel = riding::FindTagged<FWPref>(engine(), "FW"); }
+void WheelPosColider::Start() { wheel = engine().FindComponentWithTag<FWPref>("FW"); }
 
 void WheelPosColider::OnCollisionEnter2D(const bp::Collision2D& c) {
     const float r = c.relativeVelocity.y;

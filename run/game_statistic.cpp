@@ -17,16 +17,6 @@
 #include "riding/wheel_pos_colider.h"
 #include "run/scenes.h"
 
-namespace {
-
-template <class T>
-T* FindByTag(bp::Engine& e, const char* tag) {
-    bp::GameObject* o = e.FindWithTag(tag);
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void GameStatistic::Hide(bp::GameObject* o) {
     if (o) o->SetActive(false);
 }
@@ -45,11 +35,11 @@ std::string GameStatistic::Localized(const std::string& key) const {
 }
 
 void GameStatistic::Start() {
-    localizationManager = FindByTag<LocalizationManager>(engine(), "LocalizationManager");
+    localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
     Hide(FinishPanel);
-    SV = FindByTag<SaveSystem>(engine(), "SaveSystem");
-    wheel = FindByTag<FWPref>(engine(), "FW");
-    fwp = FindByTag<WheelPosColider>(engine(), "FWPos");
+    SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
+    wheel = engine().FindComponentWithTag<FWPref>("FW");
+    fwp = engine().FindComponentWithTag<WheelPosColider>("FWPos");
     if (!wheel || !fwp) engine().log().Warn("run", "no bike (tags FW, FWPos) in the scene; nothing is counted");
     if (fwp) onGround = fwp->onGround;
 
