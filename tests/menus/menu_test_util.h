@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/input.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -107,18 +108,8 @@ class EngineFixture : public ::testing::Test {
     }
 
     // Presses and releases the pointer on the centre of a UI object, over two frames.
-    void Click(bp::GameObject& o) {
-        const bp::Vec2 p = o.GetComponent<bp::UiRect>()->ScreenRect().Center();
-        e.input().PushPointer(1, bp::PointerPhase::Down, p);
-        e.Frame(1.0f / 60);
-        e.input().PushPointer(1, bp::PointerPhase::Up, p);
-        e.Frame(1.0f / 60);
-    }
-    void PressKey(bp::Key k) {
-        e.input().PushKeyDown(k);
-        e.Frame(1.0f / 60);
-        e.input().PushKeyUp(k);
-    }
+    void Click(bp::GameObject& o) { test_support::Click(e, o, 1); }
+    void PressKey(bp::Key k) { test_support::PressKey(e, k); }
 
     TempDir dir;
     bp::Engine e;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/input.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -122,17 +123,9 @@ protected:
     void Click(const std::string& objectName) {
         bp::GameObject* o = e.Find(objectName);
         ASSERT_TRUE(o) << objectName;
-        const bp::Vec2 p = o->GetComponent<bp::UiRect>()->ScreenRect().Center();
-        e.input().PushPointer(7, bp::PointerPhase::Down, p);
-        e.Frame(1.0f / 60);
-        e.input().PushPointer(7, bp::PointerPhase::Up, p);
-        e.Frame(1.0f / 60);
+        test_support::Click(e, *o, 7);
     }
-    void PressKey(bp::Key k) {
-        e.input().PushKeyDown(k);
-        e.Frame(1.0f / 60);
-        e.input().PushKeyUp(k);
-    }
+    void PressKey(bp::Key k) { test_support::PressKey(e, k); }
 
     // The sprites of the live objects with a tag.
     std::vector<std::string> SpritesTagged(const std::string& tag) const {
