@@ -13,6 +13,7 @@
 namespace bp {
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    if (!config_.logFile.empty()) log_.OpenFile(config_.logFile);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     audio_ = AudioDevice::Create(config_.nullAudio, log_);

@@ -42,6 +42,7 @@ struct EngineConfig {
     std::string assetsDir{};  // resources root
     std::string language{};   // device language override ("ru", "en_US"...); empty: ask the OS
     bool nullAudio = true;
+    std::string logFile{};    // the development log's file; empty: stderr only
     // Switches the host passes on to the game ("autopilot", ...).
     std::vector<std::string> flags{};
     bool HasFlag(std::string_view f) const {

@@ -219,10 +219,10 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
     config.screenWidth = cl.width;
     config.screenHeight = cl.height;
     if (cl.autopilot) config.flags.push_back("autopilot");
+    config.logFile = JoinPath(dataDir, "balancepoint.log");
     int exitCode = 0;
     {
         Engine engine(config);
-        engine.log().OpenFile(JoinPath(dataDir, "balancepoint.log"));
         engine.ads().fill = cl.ads == "always" ? AdFill::Always : cl.ads == "never" ? AdFill::Never
                                                                                     : AdFill::Random;
         // Headless runs repeat: an advert's load takes a fixed number of frames.
