@@ -7,13 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/render_cache.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 #include "platform/ui_system.h"
@@ -42,56 +40,6 @@ Vec2 Camera2D::ScreenToWorld(Vec2 s) const {
 
 // ---------------------------------------------------------------- implementation
 
-namespace {
-
-struct SvgInfo {
-    float w = 0, h = 0;
-    bool ok = false;
-    bool svg = true;
-    std::string data;
-};
-
-float ParseAttr(const std::string& tag, const char* name) {
-    const std::string key = std::string(" ") + name + "=\"";
-    const size_t p = tag.find(key);
-    if (p == std::string::npos) return 0;
-    return std::strtof(tag.c_str() + p + key.size(), nullptr);
-}
-
-struct TextKey {
-    std::string text;
-    int px;
-    bool bold;
-    uint32_t rgba;
-    int outline;
-    uint32_t outlineRgba;
-    int align;
-    bool operator==(const TextKey&) const = default;
-};
-
-struct TextKeyHash {
-    size_t operator()(const TextKey& k) const {
-        size_t h = std::hash<std::string>()(k.text);
-        h ^= std::hash<uint64_t>()((uint64_t(k.px) << 40) ^ (uint64_t(k.bold) << 39) ^
-                                   (uint64_t(k.outline) << 32) ^ k.rgba ^ (uint64_t(k.align) << 37)) +
-             0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        return h ^ k.outlineRgba;
-    }
-};
-
-struct CachedTexture {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    uint64_t lastFrame = 0;
-};
-
-uint32_t PackColor(const Color& c) {
-    auto b = [](float v) { return static_cast<uint32_t>(Clamp(v, 0, 1) * 255.0f + 0.5f); };
-    return (b(c.r) << 24) | (b(c.g) << 16) | (b(c.b) << 8) | b(c.a);
-}
-
-}  // namespace
-
 struct Renderer::Impl {
     Log& log;
     SDL_Window* window = nullptr;
@@ -102,10 +50,7 @@ struct Renderer::Impl {
     std::string screenshotPath;
     bool screenshotOk = false;
 
-    std::unordered_map<std::string, SvgInfo> svgInfo;
-    std::unordered_map<std::string, CachedTexture> textures;  // path#rasterWidth
-    std::unordered_map<TextKey, CachedTexture, TextKeyHash> texts;
-    std::unordered_map<int, TTF_Font*> fonts;  // key: px*4 + bold*2 + outline flag... see FontFor
+    RenderCache cache;
     std::vector<SpriteRenderer*> sprites;
     struct SortKey {
         int order;
@@ -113,187 +58,18 @@ struct Renderer::Impl {
         SpriteRenderer* sprite;
     };
     std::vector<SortKey> sortKeys;
-    // Per label: the key its texture was made for, so an unchanged label costs no string work.
-    struct TextSlot {
-        TextKey key;
-        CachedTexture* texture = nullptr;
-    };
-    std::unordered_map<const Text*, TextSlot> textSlots;
-    std::string keyScratch;
-
-    explicit Impl(Log& l) : log(l) {
+    explicit Impl(Log& l) : log(l), cache(l) {
         sprites.reserve(512);
         sortKeys.reserve(512);
     }
 
     ~Impl() {
-        for (auto& [k, t] : textures) SDL_DestroyTexture(t.tex);
-        for (auto& [k, t] : texts) SDL_DestroyTexture(t.tex);
-        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        cache.Clear();  // textures and fonts go before their renderer and SDL_ttf
         if (r) SDL_DestroyRenderer(r);
         if (surface) SDL_FreeSurface(surface);
         if (window) SDL_DestroyWindow(window);
         if (TTF_WasInit()) TTF_Quit();
         IMG_Quit();
-    }
-
-    // Keyed by the asset's relative path, so a frame builds no path strings.
-    const SvgInfo& Info(const Engine& e, const std::string& rel) {
-        auto it = svgInfo.find(rel);
-        if (it != svgInfo.end()) return it->second;
-        const std::string path = e.AssetPath(rel);
-        SvgInfo info;
-        std::ifstream f(path, std::ios::binary);
-        if (f) {
-            std::stringstream ss;
-            ss << f.rdbuf();
-            info.data = ss.str();
-            const bool isSvg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-            info.svg = isSvg;
-            if (isSvg) {
-                const size_t p = info.data.find("<svg");
-                const size_t e = info.data.find('>', p);
-                if (p != std::string::npos && e != std::string::npos) {
-                    const std::string tag = info.data.substr(p, e - p);
-                    info.w = ParseAttr(tag, "width");
-                    info.h = ParseAttr(tag, "height");
-                    const size_t vb = tag.find("viewBox=\"");
-                    if ((info.w <= 0 || info.h <= 0) && vb != std::string::npos) {
-                        float x, y, w, h;
-                        if (std::sscanf(tag.c_str() + vb + 9, "%f %f %f %f", &x, &y, &w, &h) == 4) {
-                            info.w = w;
-                            info.h = h;
-                        }
-                    }
-                    info.ok = info.w > 0 && info.h > 0;
-                }
-            } else {
-                info.ok = true;
-            }
-        }
-        if (!info.ok) log.Warn("render", "cannot read picture " + path + "; it is drawn as nothing");
-        return svgInfo.emplace(rel, std::move(info)).first->second;
-    }
-
-    // A texture of `path` at least `dw` x `dh` pixels (rasterised in size steps, then kept).
-    CachedTexture* Texture(const Engine& e, const std::string& path, float dw, float dh) {
-        const SvgInfo& info = Info(e, path);
-        if (!info.ok) return nullptr;
-        int rw = 0, rh = 0;
-        if (info.svg) {
-            const float k = std::max(dw / info.w, dh / info.h);
-            // Size steps of about 19% keep the cache small while staying sharp.
-            const float step = std::exp2(std::ceil(std::log2(std::max(k, 1e-3f)) * 4.0f) / 4.0f);
-            rw = std::clamp(static_cast<int>(std::ceil(info.w * step)), 1, 4096);
-            rh = std::clamp(static_cast<int>(std::ceil(info.h * step)), 1, 4096);
-        }
-        keyScratch.assign(path);
-        keyScratch.push_back('#');
-        keyScratch.append(std::to_string(rw));
-        auto it = textures.find(keyScratch);
-        if (it != textures.end()) {
-            it->second.lastFrame = frame;
-            return it->second.tex ? &it->second : nullptr;
-        }
-        SDL_RWops* rw_ops = SDL_RWFromConstMem(info.data.data(), static_cast<int>(info.data.size()));
-        SDL_Surface* s = info.svg ? IMG_LoadSizedSVG_RW(rw_ops, rw, rh) : IMG_Load_RW(rw_ops, 0);
-        if (info.svg || rw_ops) SDL_RWclose(rw_ops);
-        CachedTexture ct;
-        if (s) {
-            ct.tex = SDL_CreateTextureFromSurface(r, s);
-            ct.w = s->w;
-            ct.h = s->h;
-            SDL_FreeSurface(s);
-            if (ct.tex) SDL_SetTextureBlendMode(ct.tex, SDL_BLENDMODE_BLEND);
-            ++stats.rasterizations;
-        } else {
-            log.Warn("render", "cannot rasterise " + path + ": " + IMG_GetError());
-        }
-        ct.lastFrame = frame;
-        auto& slot = textures[keyScratch];
-        slot = ct;
-        return slot.tex ? &slot : nullptr;
-    }
-
-    TTF_Font* Font(int px, bool bold, int outline) {
-        const int key = (px << 8) | (outline << 1) | (bold ? 1 : 0);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(bold ? BP_FONT_BOLD_FILE : BP_FONT_FILE, px);
-        if (!f) {
-            log.Warn("render", std::string("cannot open font: ") + TTF_GetError() +
-                                   "; install fonts-dejavu-core");
-        } else if (outline > 0) {
-            TTF_SetFontOutline(f, outline);
-        }
-        fonts[key] = f;
-        return f;
-    }
-
-    SDL_Surface* RenderLines(TTF_Font* f, const std::string& text, SDL_Color c, int align) {
-        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                : TTF_WRAPPED_ALIGN_RIGHT);
-        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), c, 0);
-    }
-
-    CachedTexture* TextTexture(const TextKey& key) {
-        auto it = texts.find(key);
-        if (it != texts.end()) {
-            it->second.lastFrame = frame;
-            return it->second.tex ? &it->second : nullptr;
-        }
-        std::string s = key.text;
-        for (size_t p; (p = s.find("\r\n")) != std::string::npos;) s.replace(p, 2, "\n");
-        std::erase(s, '\r');
-        CachedTexture ct;
-        TTF_Font* f = Font(key.px, key.bold, 0);
-        if (f && !s.empty()) {
-            auto col = [](uint32_t v) {
-                return SDL_Color{Uint8(v >> 24), Uint8(v >> 16), Uint8(v >> 8), Uint8(v)};
-            };
-            SDL_Surface* fg = RenderLines(f, s, col(key.rgba), key.align);
-            if (fg && key.outline > 0) {
-                TTF_Font* of = Font(key.px, key.bold, key.outline);
-                SDL_Surface* bg = of ? RenderLines(of, s, col(key.outlineRgba), key.align) : nullptr;
-                if (bg) {
-                    SDL_Rect dst{key.outline, key.outline, fg->w, fg->h};
-                    SDL_SetSurfaceBlendMode(fg, SDL_BLENDMODE_BLEND);
-                    SDL_BlitSurface(fg, nullptr, bg, &dst);
-                    SDL_FreeSurface(fg);
-                    fg = bg;
-                }
-            }
-            if (fg) {
-                ct.tex = SDL_CreateTextureFromSurface(r, fg);
-                ct.w = fg->w;
-                ct.h = fg->h;
-                SDL_FreeSurface(fg);
-                ++stats.textRenders;
-            }
-        }
-        ct.lastFrame = frame;
-        auto& slot = texts[key];
-        slot = ct;
-        return slot.tex ? &slot : nullptr;
-    }
-
-    void EvictText() {
-        // Strings not drawn for a few seconds go; the rest stay until they change.
-        for (auto it = textSlots.begin(); it != textSlots.end();) {
-            if (!it->second.texture || frame - it->second.texture->lastFrame > 300)
-                it = textSlots.erase(it);
-            else
-                ++it;
-        }
-        for (auto it = texts.begin(); it != texts.end();) {
-            if (frame - it->second.lastFrame > 300) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                it = texts.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 
     void Tint(SDL_Texture* t, const Color& c) {
@@ -355,7 +131,7 @@ struct Renderer::Impl {
         if (originScreen.x < -reach || originScreen.x > e.screenWidth() + reach ||
             originScreen.y < -reach || originScreen.y > e.screenHeight() + reach)
             return;
-        CachedTexture* t = Texture(e, s.sprite, wpx, hpx);
+        CachedTexture* t = cache.Texture(e, s.sprite, wpx, hpx);
         if (!t) return;
         const float H = static_cast<float>(e.screenHeight());
         SDL_FRect dst{originScreen.x - s.pivot.x * wpx, H - originScreen.y - (1 - s.pivot.y) * hpx,
@@ -386,14 +162,14 @@ struct Renderer::Impl {
             return;
         }
         if (img.preserveAspect) {
-            const SvgInfo& info = Info(e, img.sprite);
+            const SvgInfo& info = cache.Info(e, img.sprite);
             if (info.ok && info.w > 0 && info.h > 0) {
                 const float k = std::min(rc.w / info.w, rc.h / info.h);
                 const float w = info.w * k, h = info.h * k;
                 dst = {rc.x + (rc.w - w) * 0.5f, H - rc.y - rc.h + (rc.h - h) * 0.5f, w, h};
             }
         }
-        CachedTexture* t = Texture(e, img.sprite, dst.w, dst.h);
+        CachedTexture* t = cache.Texture(e, img.sprite, dst.w, dst.h);
         if (!t) return;
         Tint(t->tex, img.color);
         SDL_Rect src{0, 0, t->w, t->h};
@@ -414,18 +190,7 @@ struct Renderer::Impl {
         if (txt.text().empty()) return;
         const int px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
         const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
-        const uint32_t rgba = PackColor(txt.color), orgba = PackColor(txt.outlineColor);
-        const int align = static_cast<int>(txt.align);
-        TextSlot& slot = textSlots[&txt];
-        const TextKey& k = slot.key;
-        CachedTexture* t = slot.texture;
-        if (!t || k.px != px || k.bold != txt.bold || k.rgba != rgba || k.outline != outline ||
-            k.outlineRgba != orgba || k.align != align || k.text != txt.text()) {
-            slot.key = TextKey{txt.text(), px, txt.bold, rgba, outline, orgba, align};
-            t = slot.texture = TextTexture(slot.key);
-        } else {
-            t->lastFrame = frame;
-        }
+        CachedTexture* t = cache.Label(txt, px, outline);
         if (!t) return;
         const float H = static_cast<float>(e.screenHeight());
         float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
@@ -471,6 +236,9 @@ struct Renderer::Impl {
         const auto t0 = Clock::now();
         ++frame;
         stats = {};
+        cache.r = r;
+        cache.frame = frame;
+        cache.statsOut = &stats;
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(r, &ow, &oh);
         if (ow != e.screenWidth() || oh != e.screenHeight()) e.SetScreenSize(ow, oh);
@@ -507,7 +275,7 @@ struct Renderer::Impl {
             screenshotOk = WriteScreenshot(screenshotPath);
             screenshotPath.clear();
         }
-        if (frame % 120 == 0) EvictText();
+        if (frame % 120 == 0) cache.EvictText();
         stats.drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         SDL_RenderPresent(r);
     }
