@@ -86,6 +86,10 @@ bool Scenes::RideOver() const {
     return gs && gs->finished();
 }
 
+void Scenes::OnApplicationPause(bool pause) {
+    if (pause && started() && !isPaused && !RideOver()) Pause();
+}
+
 void Scenes::Pause() {
     // A crashed or finished ride is over: neither the pause panel nor the time scale may
     // bring it back to life.

@@ -31,6 +31,8 @@ public:
     static constexpr int32_t kAdsThreshold = 4;
 
     void Start() override;
+    // Leaving the app mid-ride pauses it, so the player comes back to the pause panel.
+    void OnApplicationPause(bool pause) override;
 
     void LoadScene(int32_t sceneNum);
     void Retry();

@@ -36,6 +36,18 @@ TEST_F(ScenesTest, PauseTogglesTheTimeScaleAndThePanel) {
     EXPECT_FALSE(Shown("PausePanel"));
 }
 
+TEST_F(ScenesTest, LeavingTheAppMidRidePausesItAndComingBackKeepsThePause) {
+    Ride(Record());
+    e.NotifyPause(true);
+    EXPECT_TRUE(Sc().isPaused);
+    EXPECT_EQ(e.timeScale(), 0);
+    EXPECT_TRUE(Shown("PausePanel"));
+    e.NotifyPause(false);
+    e.NotifyPause(true);  // a second focus loss must not unpause
+    EXPECT_TRUE(Sc().isPaused) << "the player resumes with the panel's button";
+    EXPECT_EQ(e.timeScale(), 0);
+}
+
 TEST_F(ScenesTest, RetryCountsSavesAndGoesThroughTheAdvertFromTheFourth) {
     e.ads().fill = bp::AdFill::Never;
     Ride(Record());
