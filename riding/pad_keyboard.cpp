@@ -11,6 +11,8 @@ namespace {
 
 constexpr float kTriggerDeadZone = 0.02f;      // a resting trigger reads a little above 0
 constexpr float kTriggerBrakeOnly = 1.0f / 3;  // first third of the travel: brake, no drag
+// A drag that lifts the rear at speed without throwing the bike over: a stoppie to hold.
+constexpr float kStoppieDrag = 100;
 
 }  // namespace
 
@@ -31,6 +33,7 @@ float PadKeyboard::WantedBrake(const bp::Input& in) const {
     if (in.brakeAxis > kTriggerDeadZone)
         s = 200 *
             std::clamp((in.brakeAxis - kTriggerBrakeOnly) / (1 - kTriggerBrakeOnly), 0.0f, 1.0f);
+    if (in.GetKey(bp::Key::Down)) s = std::max(s, kStoppieDrag);
     if (in.GetKey(bp::Key::Left)) s = std::max(s, shift ? 200.0f : 0.0f);
     return s;
 }

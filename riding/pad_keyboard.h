@@ -11,6 +11,7 @@ class DragDropBr;
 // events on the pads, so the pads keep their exact behaviour whatever drives them.
 //   Right arrow: full throttle.   halfThrottleKey (Up arrow): half throttle.
 //   Left arrow: brake.            Shift + Left arrow: brake with a full drag (sbrake 200).
+//   Down arrow: brake with a stoppie drag (sbrake 100).
 //   Right trigger (Input::throttleAxis 0..1): throttle 0..100.
 //   Left trigger (Input::brakeAxis 0..1): brake from a light press; past a third of its travel
 //   the drag grows to the full 200 at the end.

@@ -173,6 +173,9 @@ TEST(PadsTest, KeysAndTriggersDriveThePadsThroughPointerEvents) {
         {{bp::Key::Left}, 0, 0, 0, 100, 0},
         {{bp::Key::Left, bp::Key::LeftShift}, 0, 0, 0, 100, 200},
         {{bp::Key::Left}, 0, 0, 0, 100, 0},  // shift let go: a fresh press, no drag
+        {{bp::Key::Down}, 0, 0, 0, 100, 100},  // the stoppie drag
+        {{bp::Key::Down, bp::Key::Left, bp::Key::LeftShift}, 0, 0, 0, 100, 200},
+        {{bp::Key::Down}, 0, 0, 0, 100, 100},  // back up to the stoppie drag, finger still down
         {{}, 0.4f, 0, 40, 0, 0},
         {{}, 0.4f, 0.2f, 40, 100, 0},  // a light trigger brakes without a drag
         {{}, 0, 1.0f, 0, 100, 200},
