@@ -97,10 +97,10 @@ def band(x0, x1, y, half0, half1):
             f"L{f(x1)},{f(y + half1)} L{f(x0)},{f(y + half0)} Z")
 
 
-def limb_joints(spec):
-    y = spec["h"] / 2
-    x0 = STROKE / 2 + 1.5 + spec["r0"]
-    return (x0, y), (x0 + spec["len"], y)
+def limb_joints(limb):
+    y = limb["h"] / 2
+    x0 = STROKE / 2 + 1.5 + limb["r0"]
+    return (x0, y), (x0 + limb["len"], y)
 
 
 def make_torso(sid, suit):
@@ -299,9 +299,9 @@ def make_shin(sid, suit):
     return svg(s["w"], s["h"], defs, body)
 
 
-def limb_geometry(spec):
-    (x0, y), (x1, _) = limb_joints(spec)
-    return {"w": spec["w"], "h": spec["h"], "len": spec["len"],
+def limb_geometry(limb):
+    (x0, y), (x1, _) = limb_joints(limb)
+    return {"w": limb["w"], "h": limb["h"], "len": limb["len"],
             "prox": [round(x0, 1), round(y, 1)], "dist": [round(x1, 1), round(y, 1)]}
 
 
