@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,11 +25,7 @@ class AudioSceneTest : public ::testing::Test {
     }
 
     static bp::EngineConfig Config(const std::string& dataDir) {
-        bp::EngineConfig c;
-        c.dataDir = dataDir;
-        c.assetsDir = BP_SOURCE_ASSETS_DIR;
-        c.language = "en";
-        return c;
+        return test_support::EngineConfigFor(dataDir);
     }
 
     // The first-start record with one `"key":value` pair replaced.

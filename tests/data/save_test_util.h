@@ -19,13 +19,7 @@ using test_support::kFirstStart;
 using test_support::TempDir;
 
 // An engine whose data directory is dir, with English and the null audio device.
-inline bp::EngineConfig ConfigFor(const std::string& dir) {
-    bp::EngineConfig config;
-    config.dataDir = dir;
-    config.assetsDir = BP_SOURCE_ASSETS_DIR;
-    config.language = "en";
-    return config;
-}
+inline bp::EngineConfig ConfigFor(const std::string& dir) { return test_support::EngineConfigFor(dir); }
 
 inline std::string ReadText(const std::string& path) {
     std::string text;

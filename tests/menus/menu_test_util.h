@@ -36,13 +36,7 @@ class EngineFixture : public ::testing::Test {
     }
 
     static bp::EngineConfig Config(const std::string& dataDir) {
-        bp::EngineConfig c;
-        c.screenWidth = 1280;
-        c.screenHeight = 720;
-        c.dataDir = dataDir;
-        c.assetsDir = BP_SOURCE_ASSETS_DIR;
-        c.language = "en";
-        return c;
+        return test_support::EngineConfigFor(dataDir);
     }
 
     // A scene object tagged "SaveSystem" with the save component.

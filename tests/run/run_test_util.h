@@ -57,13 +57,7 @@ inline ProrgessChapter Progress(int id, bool open, std::vector<ProrgessLevel> le
 class EngineFixture : public ::testing::Test {
 protected:
     static bp::EngineConfig Config(const std::string& dataDir) {
-        bp::EngineConfig c;
-        c.screenWidth = 1280;
-        c.screenHeight = 720;
-        c.dataDir = dataDir;
-        c.assetsDir = BP_SOURCE_ASSETS_DIR;
-        c.language = "en";
-        return c;
+        return test_support::EngineConfigFor(dataDir);
     }
     EngineFixture() : e(Config(dir.path())) {
         e.log().SetEcho(false);

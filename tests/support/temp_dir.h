@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/engine.h"
 
 namespace test_support {
 
@@ -37,6 +38,15 @@ public:
 private:
     std::string path_;
 };
+
+// An engine over a data directory with the game's assets, English and the null audio device.
+inline bp::EngineConfig EngineConfigFor(const std::string& dataDir) {
+    bp::EngineConfig c;
+    c.dataDir = dataDir;
+    c.assetsDir = BP_SOURCE_ASSETS_DIR;
+    c.language = "en";
+    return c;
+}
 
 // The record of a first start, as the save file holds it.
 inline constexpr const char* kFirstStart =
