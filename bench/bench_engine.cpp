@@ -6,6 +6,7 @@
 
 #include "platform/engine.h"
 #include "platform/renderer.h"
+#include "platform/script.h"
 #include "scenes/game_setup.h"
 
 namespace {
@@ -64,6 +65,29 @@ void BM_EmptyFrame(benchmark::State& state) {
     for (auto _ : state) e.Frame(1.0f / 60);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+// A script of N key presses on one frame, played through their releases on the next: the
+// time per key should not grow with N.
+void BM_ScriptKeysOnOneFrame(benchmark::State& state) {
+    std::string text;
+    for (int64_t i = 0; i < state.range(0); ++i) text += "0 key Space\n";
+    bp::Engine e(Config());
+    e.log().SetEcho(false);
+    e.RegisterScene(0, "Empty", [](bp::Engine&) {});
+    e.LoadSceneImmediate(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bp::Script s;
+        std::string err;
+        s.Parse(text, &err);
+        state.ResumeTiming();
+        s.Apply(e, 0);
+        s.Apply(e, 1);
+        e.Frame(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScriptKeysOnOneFrame)->Arg(10000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 // The main menu's frame with drawing (software renderer, 1280x720).
 void BM_MenuFrameDrawn(benchmark::State& state) {

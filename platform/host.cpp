@@ -277,8 +277,12 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
                         if (!cl.headless && dt < 1.0f / 240.0f) SDL_Delay(2);
                     }
                     engine.NotifyQuit();
-                    if (!cl.screenshot.empty() && !shotRequested && !renderer->SaveScreenshot(cl.screenshot))
+                    if (!cl.screenshot.empty() && !shotRequested) renderer->SaveScreenshot(cl.screenshot);
+                    // A picture asked for and not written is a failed run, not a quiet one.
+                    for (const std::string& failure : renderer->screenshotFailures()) {
+                        std::fprintf(stderr, "balancepoint: cannot write screenshot %s\n", failure.c_str());
                         exitCode = 1;
+                    }
                     if (!cl.report.empty()) {
                         std::ofstream out(cl.report);
                         out << MakeReport(engine, hooks).dump(2) << "\n";

@@ -48,7 +48,7 @@ struct Renderer::Impl {
     RenderStats stats;
     uint64_t frame = 0;
     std::string screenshotPath;
-    bool screenshotOk = false;
+    std::vector<std::string> screenshotFailures;  // "PATH: reason"
 
     RenderCache cache;
     std::vector<SpriteRenderer*> sprites;
@@ -272,7 +272,7 @@ struct Renderer::Impl {
         DrawUi(e, ui, u, INT32_MAX);
 
         if (!screenshotPath.empty()) {
-            screenshotOk = WriteScreenshot(screenshotPath);
+            WriteScreenshot(screenshotPath);
             screenshotPath.clear();
         }
         if (frame % 120 == 0) cache.EvictText();
@@ -284,11 +284,15 @@ struct Renderer::Impl {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(r, &w, &h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-        if (!s) return false;
-        bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, path.c_str()) == 0;
-        if (!ok) log.Warn("render", "cannot write screenshot " + path + ": " + SDL_GetError());
-        SDL_FreeSurface(s);
+        const bool ok =
+            s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
+            IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) {
+            const std::string why = path + ": " + SDL_GetError();
+            log.Warn("render", "cannot write screenshot " + why);
+            screenshotFailures.push_back(why);
+        }
+        if (s) SDL_FreeSurface(s);
         return ok;
     }
 };
@@ -370,6 +374,9 @@ void Renderer::ToggleFullscreen() {
 
 SDL_Window* Renderer::window() const { return impl_->window; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+const std::vector<std::string>& Renderer::screenshotFailures() const {
+    return impl_->screenshotFailures;
+}
 
 void Renderer::SetIcon(const std::string& svgPath) {
     if (!impl_->window) return;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -43,6 +44,8 @@ public:
     bool SaveScreenshot(const std::string& path);
     // Writes the next frame as PNG before it is presented (works with every backend).
     void RequestScreenshot(const std::string& path);
+    // Every screenshot that could not be written, as "PATH: reason", in order.
+    const std::vector<std::string>& screenshotFailures() const;
     void ToggleFullscreen();
     SDL_Window* window() const;
     const RenderStats& stats() const;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine.h"
@@ -18,6 +19,9 @@ bool ToLong(const std::string& s, long* out) {
     const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+
+// The frame a key or click lets go at; a command on the last reachable frame lets go on it.
+long NextFrame(long frame) { return frame == std::numeric_limits<long>::max() ? frame : frame + 1; }
 
 bool CentreOf(Engine& e, const std::string& name, Vec2* out) {
     GameObject* o = e.Find(name);
@@ -57,6 +61,10 @@ bool Script::Parse(const std::string& text, std::string* error) {
             *error = "script line " + std::to_string(lineNo) + ": expected a frame number, got '" + when + "'";
             return false;
         }
+        if (relative && n > std::numeric_limits<long>::max() - last) {
+            *error = "script line " + std::to_string(lineNo) + ": frame " + when + " lies past the last frame a run can reach";
+            return false;
+        }
         c.frame = relative ? last + n : n;
         last = c.frame;
         if (!(ls >> c.verb)) {
@@ -82,6 +90,12 @@ bool Script::Parse(const std::string& text, std::string* error) {
             }
         if (!known) {
             *error = "script line " + std::to_string(lineNo) + ": unknown command '" + c.verb + "'";
+            return false;
+        }
+        if ((c.verb == "down" || c.verb == "move" || c.verb == "up") &&
+            c.args[1].rfind("obj:", 0) != 0 && c.args.size() < 3) {
+            *error = "script line " + std::to_string(lineNo) + ": '" + c.verb +
+                     "' needs a finger and a position: X Y or obj:NAME";
             return false;
         }
         if ((c.verb == "key" || c.verb == "hold" || c.verb == "release") &&
@@ -126,16 +140,13 @@ bool Script::Position(Engine& e, const std::string& x, const std::string& y, Vec
 
 void Script::Apply(Engine& e, long frame) {
     Input& in = e.input();
-    for (auto it = pendingUps_.begin(); it != pendingUps_.end();) {
-        if (it->frame > frame) {
-            ++it;
-            continue;
-        }
-        if (it->key != Key::Unknown)
-            in.PushKeyUp(it->key);
+    while (!pendingUps_.empty() && pendingUps_.front().frame <= frame) {
+        const Deferred& d = pendingUps_.front();
+        if (d.key != Key::Unknown)
+            in.PushKeyUp(d.key);
         else
-            in.PushPointer(it->finger, PointerPhase::Up, it->pos);
-        it = pendingUps_.erase(it);
+            in.PushPointer(d.finger, PointerPhase::Up, d.pos);
+        pendingUps_.pop_front();
     }
     while (next_ < commands_.size() && commands_[next_].frame <= frame) {
         const ScriptCommand& c = commands_[next_++];
@@ -160,11 +171,11 @@ void Script::Apply(Engine& e, long frame) {
                 continue;
             }
             in.PushPointer(kClickFinger, PointerPhase::Down, p);
-            pendingUps_.push_back({frame + 1, kClickFinger, p, Key::Unknown});
+            pendingUps_.push_back({NextFrame(frame), kClickFinger, p, Key::Unknown});
         } else if (c.verb == "key") {
             const Key k = KeyFromName(c.args[0]);
             in.PushKeyDown(k);
-            pendingUps_.push_back({frame + 1, 0, {}, k});
+            pendingUps_.push_back({NextFrame(frame), 0, {}, k});
         } else if (c.verb == "hold") {
             in.PushKeyDown(KeyFromName(c.args[0]));
         } else if (c.verb == "release") {

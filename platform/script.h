@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ public:
     bool Parse(const std::string& text, std::string* error);
     bool Load(const std::string& path, std::string* error);
 
-    // Runs the commands due at this frame (call before Engine::Frame).
+    // Runs the commands due at this frame (call before Engine::Frame, with frames that never
+    // go down).
     void Apply(Engine& engine, long frame);
     bool finished() const { return next_ >= commands_.size() && pendingUps_.empty(); }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
@@ -48,7 +50,9 @@ private:
         Vec2 pos;
         Key key;
     };
-    std::vector<Deferred> pendingUps_;
+    // Releases fall due in the order they were queued, as frames only go up: a queue keeps each
+    // one constant time however many lines share a frame.
+    std::deque<Deferred> pendingUps_;
 };
 
 }  // namespace bp

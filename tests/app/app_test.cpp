@@ -67,11 +67,37 @@ TEST(App, HeadlessRunWritesScreenshotAndReport) {
 
 TEST(App, ScriptErrorsExitWithTwo) {
     const fs::path dir = TempDir("script");
-    std::ofstream(dir / "bad.script") << "10 fly away\n";
-    const ExecResult r = Exec("--headless --frames 5 --script " + (dir / "bad.script").string() +
-                       " --data-dir " + dir.string());
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("line 1"), std::string::npos) << r.out;
+    const std::pair<const char*, const char*> scripts[] = {
+        {"10 fly away\n", "line 1"},
+        {"# a finger without its second coordinate\n1 down 1 5\n", "line 2"},
+        {"+9223372036854775807 quit\n+1 quit\n", "line 2"},
+    };
+    for (const auto& [text, needle] : scripts) {
+        std::ofstream(dir / "bad.script") << text;
+        const ExecResult r = Exec("--headless --frames 5 --script " + (dir / "bad.script").string() +
+                                  " --data-dir " + dir.string());
+        EXPECT_EQ(r.status, 2) << text << r.out;
+        EXPECT_NE(r.out.find(needle), std::string::npos) << text << r.out;
+    }
+}
+
+// However the run ends, a screenshot that cannot be written fails it.
+TEST(App, AScreenshotThatCannotBeWrittenExitsWithOne) {
+    const fs::path dir = TempDir("noshot");
+    const std::string missing = (dir / "no" / "such" / "folder" / "shot.png").string();
+    std::ofstream(dir / "quit.script") << "3 quit\n";
+    std::ofstream(dir / "shot.script") << "2 screenshot " << missing << "\n";
+    const std::string runs[] = {
+        "--frames 5 --screenshot " + missing,
+        "--script " + (dir / "quit.script").string() + " --screenshot " + missing,
+        "--frames 5 --script " + (dir / "shot.script").string(),
+    };
+    for (const std::string& run : runs) {
+        const ExecResult r = Exec("--headless " + run + " --data-dir " + dir.string());
+        EXPECT_EQ(r.status, 1) << run << "\n" << r.out;
+        EXPECT_NE(r.out.find("balancepoint: cannot write screenshot " + missing), std::string::npos)
+            << run << "\n" << r.out;
+    }
 }
 
 }  // namespace

@@ -148,7 +148,14 @@ TEST(ScriptParse, RejectsBadLinesNamingThem) {
     };
     const Case cases[] = {{"x click A", "line 1"},    {"1 fly", "unknown command"},
                           {"1 key Nope", "unknown key"}, {"1 down 1", "needs"},
-                          {"\n\n3 click", "line 3"}};
+                          {"\n\n3 click", "line 3"},
+                          // The player would read a second coordinate that is not there.
+                          {"1 down 1 5", "line 1: 'down' needs a finger and a position"},
+                          {"1 move 2 7", "line 1: 'move' needs"},
+                          {"1 up 2 40%", "line 1: 'up' needs"},
+                          // The relative frame would wrap below zero.
+                          {"+9223372036854775807 quit\n+1 quit", "line 2: frame +1 lies past"},
+                          {"9223372036854775807 quit\n+1 quit", "line 2"}};
     for (const Case& c : cases) {
         Script s;
         std::string err;
