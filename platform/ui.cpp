@@ -79,6 +79,34 @@ Rect UiRect::ScreenRect() const {
 
 Canvas* UiRect::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
+void FitInParent::Fit() {
+    GameObject& o = gameObject();
+    const UiRect* r = o.GetComponent<UiRect>();
+    if (!r) return;
+    Rect p;
+    if (const UiRect* pr = o.parent() ? o.parent()->GetComponent<UiRect>() : nullptr) {
+        p = pr->LocalRect();  // children are laid out in the same units
+    } else {
+        const Canvas* c = r->canvas();
+        const float sf = c ? c->ScaleFactor() : 1.0f;
+        p = {0, 0, engine().screenWidth() / sf, engine().screenHeight() / sf};
+    }
+    const Rect L = r->LocalRectIn(p);
+    const Vec2 pivot{L.x + r->pivot.x * L.w, L.y + r->pivot.y * L.h};
+    float k = 1;
+    // Each side limits the scale by how far the pivot is from the parent's edge.
+    auto limit = [&k](float room, float extent) {
+        if (extent > 1e-3f) k = std::min(k, std::max(room, 0.0f) / extent);
+    };
+    limit(pivot.x - (p.x + margin.x), pivot.x - L.x);
+    limit(p.x + p.w - margin.x - pivot.x, L.x + L.w - pivot.x);
+    limit(pivot.y - (p.y + margin.y), pivot.y - L.y);
+    limit(p.y + p.h - margin.y - pivot.y, L.y + L.h - pivot.y);
+    k = std::max(k, 0.05f);
+    const Vec3 s = o.localScale();
+    if (s.x != k || s.y != k) o.SetLocalScale({k, k, s.z});
+}
+
 // ---------------------------------------------------------------- widgets
 
 void Button::Update() {

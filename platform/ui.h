@@ -44,6 +44,17 @@ public:
     Canvas* canvas() const;
 };
 
+// Shrinks its object (never grows it) about its pivot until its rectangle, with `margin` kept
+// free on every side, fits inside the parent's: a block laid out for a 16:9 screen then holds
+// on 4:3 tablets and on short, wide phones alike. Follows the screen every frame.
+class FitInParent final : public Component {
+public:
+    Vec2 margin{0, 0};  // reference units
+    void Start() override { Fit(); }
+    void Update() override { Fit(); }
+    void Fit();
+};
+
 // Pointer events in screen pixels, y up from the bottom edge.
 struct PointerEventData {
     int pointerId = 0;

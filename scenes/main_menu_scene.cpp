@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "localization/btn_switch_lang.h"
@@ -25,6 +26,9 @@ using namespace build;
 constexpr int kSettingsScene = 1;
 constexpr int kTutorialScene = 2;
 constexpr int kChapterScene = 3;
+constexpr int kGarageScene = 4;
+constexpr int kShopScene = 7;
+constexpr int kGiftScene = 8;
 constexpr int kFreePlayScene = 9;
 
 const Color kInk = Color::Rgb(0x241A52);  // outline of light text over the sunset
@@ -51,13 +55,15 @@ LocalizedText& ButtonText(Button& b) {
 
 // A secondary menu button with an icon before its label.
 Button& MenuButton(Engine& e, GameObject& parent, const std::string& name, const std::string& icon,
-                   Vec2 pos, Vec2 size, std::function<void()> onClick) {
-    Button& b = MakeButton(e, parent, name, "", kLeft, pos, size, std::move(onClick), false);
+                   const Anchor& a, Vec2 pos, Vec2 size, std::function<void()> onClick,
+                   bool primary = false) {
+    Button& b = MakeButton(e, parent, name, "", a, pos, size, std::move(onClick), primary);
     GameObject& ic = MakeImage(e, b.gameObject(), name + "Icon", "ui/icon_" + icon + ".svg", kLeft,
                                {size.y * 0.3f, 4}, {size.y * 0.56f, size.y * 0.56f});
     ic.GetComponent<Image>()->raycastTarget = false;
     UiRect* label = b.gameObject().FindChild(name + "Label")->GetComponent<UiRect>();
-    label->anchoredPosition = {size.y * 0.35f, 6};  // clear of the icon
+    label->anchoredPosition = {size.y * 0.35f, 6};  // between the icon and the right edge
+    label->sizeDelta.x = -40 - size.y * 0.7f;
     return b;
 }
 
@@ -76,45 +82,75 @@ Text& StatPlate(Engine& e, GameObject& parent, const std::string& name, const st
     return t;
 }
 
+// One button of the menu's grid: object name, icon (ui/icon_<icon>.svg), label key, action.
+struct MenuEntry {
+    std::string name, icon, key;
+    std::function<void()> onClick;
+};
+
+// The leaderboard's place in the grid, after the gift; empty until the leaderboard exists.
+void AddLeaderboardEntry(Engine& e, MenuSceneManager& menu, std::vector<MenuEntry>& entries) {
+    (void)e;
+    (void)menu;
+    (void)entries;
+}
+
+// The secondary screens that are in the build, in grid order (left to right, top to bottom).
+std::vector<MenuEntry> MenuEntries(Engine& e, MenuSceneManager& menu) {
+    std::vector<MenuEntry> entries;
+    auto screen = [&](int index, const char* name, const char* icon, const char* key) {
+        if (e.HasScene(index))
+            entries.push_back({name, icon, key, [&menu, index] { menu.LoadScene(index); }});
+    };
+    screen(kGarageScene, "GarageButton", "garage", "GARAGE");
+    screen(kShopScene, "ShopButton", "shop", "SHOP");
+    screen(kGiftScene, "GiftButton", "gift", "DAILY GIFT");
+    AddLeaderboardEntry(e, menu, entries);
+    screen(kSettingsScene, "SettingsButton", "settings", "SETTINGS");
+    screen(kTutorialScene, "TutorialButton", "tutorial", "TUTORIAL");
+    entries.push_back({"ExitButton", "exit", "EXIT", [&menu] { menu.Exit(); }});
+    return entries;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(Engine& e) {
     GameObject& canvas = MakeCanvas(e);
     MakeBackdrop(e, canvas, "ui/bg_menu.svg");
 
-    // Title block, top left.
-    MakeImage(e, canvas, "Emblem", "ui/emblem.svg", kTopLeft, {60, -36}, {270, 270})
+    // Title block, top left; the title takes what the stat plates leave of the width.
+    MakeImage(e, canvas, "Emblem", "ui/emblem.svg", kTopLeft, {40, -24}, {200, 200})
         .GetComponent<Image>()
         ->raycastTarget = false;
-    Text& title = MakeText(e, canvas, "Title", "BALANCE POINT", 124, kTopLeft, {350, -62},
-                           {1040, 150}, TextAlign::Left);
+    Text& title = MakeText(e, canvas, "Title", "BALANCE POINT", 112, {{0, 1}, {1, 1}, {0, 1}},
+                           {260, -50}, {-260 - 480, 140}, TextAlign::Left);
     title.outline = 7;
     title.outlineColor = kInk;
 
     // The player's coins and best score, top right.
-    Text& coins = StatPlate(e, canvas, "Coins", "ui/coin.svg", {-40, -40});
-    Text& best = StatPlate(e, canvas, "Best", "ui/star_full.svg", {-40, -160});
+    Text& coins = StatPlate(e, canvas, "Coins", "ui/coin.svg", {-40, -30});
+    Text& best = StatPlate(e, canvas, "Best", "ui/star_full.svg", {-40, -146});
     const SceneServices services = AddSceneServices(e, &coins, &best);
 
-    // Language buttons under the plates; each object is named with its language code.
-    Text& langLabel = MakeText(e, canvas, "LanguageLabel", "", 36, kTopRight, {-350, -292},
-                               {300, 70}, TextAlign::Right);
+    // Language buttons, bottom right; each object is named with its language code.
+    Text& langLabel = MakeText(e, canvas, "LanguageLabel", "", 36, kBottomRight, {-330, 40},
+                               {260, 84}, TextAlign::Right);
     langLabel.outline = 3;
     langLabel.outlineColor = kInk;
     langLabel.gameObject().AddComponent<LocalizedText>().key = "LANGUAGE";
     auto& flags = canvas.AddComponent<LanguageFlags>();
     flags.localization = services.localization;
-    float flagX = -200;
+    float flagX = -180;
     for (const char* code : {LocalizationManager::kRussian, LocalizationManager::kEnglish}) {
         const std::string flag = code == std::string(LocalizationManager::kRussian)
                                      ? "ui/flag_ru.svg"
                                      : "ui/flag_en.svg";
-        GameObject& b = MakeImage(e, canvas, code, flag, kTopRight, {flagX, -285}, {126, 84});
+        GameObject& b = MakeImage(e, canvas, code, flag, kBottomRight, {flagX, 40}, {126, 84});
         auto& sw = b.AddComponent<BtnSwitchLang>();
         sw.localizationManager = services.localization;
         b.AddComponent<Button>().onClick = [&sw] { sw.OnButtonClick(); };
         flags.flags.push_back(&b);
-        flagX += 160;
+        flagX += 140;
     }
 
     GameObject& managerObj = e.CreateObject("MenuSceneManager");
@@ -122,40 +158,42 @@ void BuildMainMenuScene(Engine& e) {
     managerObj.AddComponent<BackButtont>().scene = 0;  // quits: this is the first scene
     e.CreateObject("MobAdsInitialize").AddComponent<MobAdsInitialize>();
 
-    // The button column, left. Screens that are not in the build get no button.
-    const bool freePlay = e.HasScene(kFreePlayScene);
-    constexpr float kPlayHeight = 160, kLeftX = 96, kRowWidth = 540;
-    const float kRowHeight = freePlay ? 100 : 112,
-                kGap = freePlay ? 18 : 22;  // five rows fit a phone
-    const float column = kPlayHeight + (freePlay ? 4.0f : 3.0f) * (kRowHeight + kGap);
-    float y = column * 0.5f - 150;  // the column's top, a little below the title block
+    // The buttons: the two ways to ride on top, then the other screens two by two. The block
+    // lives in the area under the title and shrinks as a whole where the screen is short.
+    constexpr float kColumn = 470, kGap = 20, kRideHeight = 150, kRowHeight = 100;
+    constexpr float kWidth = 2 * kColumn + kGap;
+    const std::vector<MenuEntry> entries = MenuEntries(e, menu);
+    const int rows = static_cast<int>(entries.size() + 1) / 2;
+    const float height = kRideHeight + rows * (kRowHeight + kGap);
+    GameObject& area = UiObject(e, canvas, "MenuArea", kStretch, {0, -120}, {0, -240});
+    GameObject& block = UiObject(e, area, "MenuButtons", kLeft, {80, 0}, {kWidth, height});
+    block.AddComponent<FitInParent>().margin = {40, 24};
+
     // PLAY goes to the chapters once they exist; until then it starts the selected level.
-    Button& play = MakeButton(e, canvas, "PlayButton", "", kLeft, {kLeftX, y - kPlayHeight * 0.5f},
-                              {620, kPlayHeight}, [&menu, &e] {
+    const bool freePlay = e.HasScene(kFreePlayScene);
+    Button& play = MenuButton(e, block, "PlayButton", "play", kTopLeft, {0, 0},
+                              {freePlay ? kColumn : kWidth, kRideHeight},
+                              [&menu, &e] {
                                   if (e.HasScene(kChapterScene))
                                       menu.LoadScene(kChapterScene);
                                   else
                                       menu.Play();
-                              });
+                              },
+                              true);
     ButtonText(play).key = "PLAY";
-    MakeImage(e, play.gameObject(), "PlayButtonIcon", "ui/icon_play.svg", kLeft, {40, 6}, {90, 90})
-        .GetComponent<Image>()
-        ->raycastTarget = false;
-    y -= kPlayHeight + kGap;
-    auto row = [&](const char* name, const char* icon, std::function<void()> onClick) -> Button& {
-        Button& b = MenuButton(e, canvas, name, icon, {kLeftX, y - kRowHeight * 0.5f},
-                               {kRowWidth, kRowHeight}, std::move(onClick));
-        y -= kRowHeight + kGap;
-        return b;
-    };
     if (freePlay)
-        ButtonText(row("FreePlayButton", "up", [&menu] { menu.LoadScene(kFreePlayScene); })).key =
-            "FREE PLAY";
-    ButtonText(row("SettingsButton", "settings", [&menu] { menu.LoadScene(kSettingsScene); })).key =
-        "SETTINGS";
-    ButtonText(row("TutorialButton", "tutorial", [&menu] { menu.LoadScene(kTutorialScene); })).key =
-        "TUTORIAL";
-    ButtonText(row("ExitButton", "exit", [&menu] { menu.Exit(); })).key = "EXIT";
+        ButtonText(MenuButton(e, block, "FreePlayButton", "freeplay", kTopLeft,
+                              {kColumn + kGap, 0}, {kColumn, kRideHeight},
+                              [&menu] { menu.LoadScene(kFreePlayScene); }, true))
+            .key = "FREE PLAY";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& m = entries[i];
+        const float x = static_cast<float>(i % 2) * (kColumn + kGap);
+        const float y = -(kRideHeight + kGap + static_cast<float>(i / 2) * (kRowHeight + kGap));
+        ButtonText(MenuButton(e, block, m.name, m.icon, kTopLeft, {x, y}, {kColumn, kRowHeight},
+                              m.onClick))
+            .key = m.key;
+    }
 }
 
 }  // namespace bp

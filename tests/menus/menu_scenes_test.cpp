@@ -82,6 +82,28 @@ TEST_F(MenuScenesTest, TheMenuButtonsLeadToTheirScreensAndBack) {
     EXPECT_EQ(Disk().adsCount, 1) << "choosing a chapter is not a run start";
 }
 
+TEST_F(MenuScenesTest, EachScreenInTheBuildGetsAButtonThatLeadsThere) {
+    struct Case {
+        int scene;
+        const char* button;
+    };
+    const Case cases[] = {
+        {4, "GarageButton"}, {7, "ShopButton"}, {8, "GiftButton"}, {9, "FreePlayButton"}};
+    Enter(0);
+    for (const Case& c : cases) EXPECT_EQ(e.Find(c.button), nullptr) << c.button << " without its screen";
+    for (const Case& c : cases)
+        e.RegisterScene(c.scene, c.button, [](bp::Engine& eng) { AddSave(eng); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Enter(0);
+        ClickNamed(c.button);
+        EXPECT_EQ(e.activeSceneIndex(), c.scene);
+    }
+    Enter(0);
+    ClickNamed("ExitButton");
+    EXPECT_TRUE(e.quitRequested());
+}
+
 TEST_F(MenuScenesTest, ALanguageButtonSwitchesTheTexts) {
     e.prefs().SetString("Language", "en_US");
     Enter(0);

@@ -60,6 +60,35 @@ TEST_F(UiTest, AnchorsScaleWithTheWindow) {
     EXPECT_FLOAT_EQ(c.x, r.x + 12.5f) << "scale applies about the pivot";
 }
 
+TEST_F(UiTest, FitInParentShrinksABlockOnlyWhereTheScreenIsShort) {
+    GameObject& canvas = build::MakeCanvas(e);
+    // A block on the left edge, 1000 x 900 reference units, inside an area below a 200-unit bar.
+    GameObject& area = build::UiObject(e, canvas, "area", build::kStretch, {0, -100}, {0, -200});
+    GameObject& block = build::UiObject(e, area, "block", build::kLeft, {80, 0}, {1000, 900});
+    auto& fit = block.AddComponent<FitInParent>();
+    fit.margin = {40, 20};
+    struct Case {
+        int w, h;
+        bool shrinks;
+    };
+    for (const Case c : {Case{1920, 1080, true}, Case{1024, 768, false}, Case{1280, 400, true},
+                         Case{3840, 2160, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        e.SetScreenSize(c.w, c.h);
+        fit.Fit();
+        const float k = block.localScale().x;
+        EXPECT_EQ(k < 1, c.shrinks) << k;
+        EXPECT_FLOAT_EQ(block.localScale().y, k);
+        const Rect a = area.GetComponent<UiRect>()->ScreenRect();
+        const Rect b = block.GetComponent<UiRect>()->ScreenRect();
+        const float sf = canvas.GetComponent<Canvas>()->ScaleFactor();
+        EXPECT_GE(b.y, a.y + 20 * sf - 0.5f);
+        EXPECT_LE(b.y + b.h, a.y + a.h - 20 * sf + 0.5f);
+        EXPECT_GE(b.x, a.x + 40 * sf - 0.5f);
+        if (c.shrinks) EXPECT_NEAR(b.h, a.h - 40 * sf, 1) << "as large as it can be";
+    }
+}
+
 TEST_F(UiTest, TwoFingersOnTwoElementsEachKeepTheirOwnElement) {
     GameObject& canvas = build::MakeCanvas(e);
     Pad& left = MakePad(canvas, "left", {-500, 0});

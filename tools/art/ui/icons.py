@@ -116,6 +116,41 @@ def close(c):
     return [_stroke("M32,32 L96,96", c, 22), _stroke("M96,32 L32,96", c, 22)]
 
 
+def wrench(c):
+    # Open-ended spanner across the glyph, jaw at the top right.
+    return [_stroke("M30,98 L74,54", c, 20),
+            path("M66,30 A28,28 0 1 0 98,62 L84,60 L76,52 L68,44 L66,30 Z", fill=c, stroke=c,
+                 stroke_width=6, stroke_linejoin="round"),
+            circle(30, 98, 11, fill=c)]
+
+
+def cart(c):
+    return [_stroke("M14,26 H30 L42,80 H98 L108,40 H36", c, 11),
+            circle(48, 100, 10, fill=c), circle(92, 100, 10, fill=c)]
+
+
+def gift(c):
+    box = path("M22,56 H106 V108 H22 Z M58,56 V108 H70 V56 Z", fill=c, fill_rule="evenodd")
+    lid = path("M16,40 H112 V58 H16 Z M58,40 V58 H70 V40 Z", fill=c, fill_rule="evenodd")
+    bow = [_stroke("M64,40 C52,18 30,22 38,36 C42,42 56,42 64,40", c, 8),
+           _stroke("M64,40 C76,18 98,22 90,36 C86,42 72,42 64,40", c, 8)]
+    return [box, lid] + bow
+
+
+def trophy(c):
+    cup = path("M36,20 H92 V46 C92,66 80,78 64,78 C48,78 36,66 36,46 Z", fill=c)
+    handles = [_stroke("M36,30 H20 C20,50 30,58 40,58", c, 9),
+               _stroke("M92,30 H108 C108,50 98,58 88,58", c, 9)]
+    return [cup] + handles + [rect(56, 76, 16, 18, fill=c), rect(38, 94, 52, 14, rx=4, fill=c)]
+
+
+def road(c):
+    # Lanes narrowing to the horizon: free riding.
+    edges = [_stroke("M20,110 L52,18", c, 10), _stroke("M108,110 L76,18", c, 10)]
+    dashes = [_stroke("M64,106 V88", c, 9), _stroke("M64,70 V56", c, 8), _stroke("M64,40 V30", c, 7)]
+    return edges + dashes
+
+
 ICONS = {
     "icon_back": back,
     "icon_pause": pause,
@@ -134,6 +169,11 @@ ICONS = {
     "icon_music": music,
     "icon_vibra": vibra,
     "icon_close": close,
+    "icon_garage": wrench,
+    "icon_shop": cart,
+    "icon_gift": gift,
+    "icon_leaderboard": trophy,
+    "icon_freeplay": road,
 }
 
 
