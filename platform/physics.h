@@ -99,6 +99,8 @@ public:
     // A continuous force for the coming step (world axes, force units), at the centre of mass.
     void AddForce(Vec2 force);
     void AddTorque(float torque);
+    // Changes linearDamping, also on a body that already exists.
+    void SetLinearDamping(float perSecond);
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second

@@ -61,6 +61,11 @@ b2Body* Rigidbody2D::EnsureBody() {
     return body_;
 }
 
+void Rigidbody2D::SetLinearDamping(float perSecond) {
+    linearDamping = perSecond;
+    if (body_) body_->SetLinearDamping(perSecond);
+}
+
 void Rigidbody2D::ApplyMass() {
     if (!body_ || bodyType != BodyType::Dynamic) return;
     body_->ResetMassData();

@@ -54,7 +54,7 @@ void Autopilot::ScoreStep(const FWPref& fw, float pitch, float rate, float dt, f
     const float brakeForce = fixedDt * 40000;  // the brake's push in the air
     switch (phase_) {
         case Phase::Gather:
-            if (fw.speed > liftSpeed + 25) {
+            if (fw.speed > liftSpeed + 10) {
                 // Too fast for the faded drive to lift the front: brake down to where it can.
                 drag_ = 0;
                 break;

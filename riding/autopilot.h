@@ -23,8 +23,8 @@ class Autopilot final {
     };
     Mode mode = Mode::Wheelie;
     float wheelieAngle = 60;    // degrees nose up
-    float angleGain = 1.0f;     // throttle per degree short of the target
-    float rateGain = 0.5f;      // throttle taken off per degree per second of nose-up turning
+    float angleGain = 3.0f;     // throttle per degree short of the target
+    float rateGain = 1.0f;      // throttle taken off per degree per second of nose-up turning
     float stoppieAngle = 20;    // degrees nose down
     float stoppieLift = 1300;   // N of rear lift that about carries the rear at the target
     float stoppieGain = 40;     // N more per degree the nose is short of the target
@@ -33,9 +33,9 @@ class Autopilot final {
     float wheelieSeconds = 8;   // Show: how long each wheelie lasts
     // Score mode.
     float scoreAngle = 62;      // degrees nose up: above 60 with room for the wobble
-    float liftSpeed = 40;       // km/h gathered with the front down before lifting
+    float liftSpeed = 5;        // km/h gathered before lifting: the damped lift is slow, so early
     float cruiseShare = 0.97f; // share of the top speed above which the pulses stop
-    float pulseForce = 1200;    // most drive force between the two throttles of a pulse
+    float pulseForce = 600;     // most drive force between the two throttles of a pulse
     float relaunchSpeed = 30;   // km/h: below it a wheelie is dropped to gather speed again
 
     // Reads the bike (tag "FW") and moves the fingers. Does nothing without a bike or pads.

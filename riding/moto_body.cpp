@@ -41,6 +41,9 @@ void MotoBody::Start() {
             const bp::Vec2 seat = assPos->position().xy();
             rider->SetPosition({seat.x, seat.y, rider->position().z});
         }
+        // The rider swings with the bike about the same axle: damped alike.
+        if (const auto* own = gameObject().GetComponent<bp::Rigidbody2D>())
+            riderBody->SetLinearDamping(own->linearDamping);
         joint->SetConnectedBody(riderBody);
     } else {
         e.log().Warn("riding", "no rider with a rigid body (tag \"Rider\") or no joint on '" +

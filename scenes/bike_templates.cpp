@@ -99,6 +99,7 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
     GameObject& body = Child(e, root, "Body", inRoot(d.rearAxlePx));
     Rigidbody2D& bodyRb = Body(body, d.bodyMass, RigidbodyConstraints2D::None);
     bodyRb.angularDamping = d.bodyAngularDamping;
+    bodyRb.linearDamping = d.swingDamping;
     bodyRb.autoCenterOfMass = false;
     bodyRb.centerOfMass = d.bodyCentreOfMass;
     auto& hull = Shape<PolygonCollider2D>(body, d.tyreFriction);
@@ -138,6 +139,7 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
     GameObject& front =
         Wheel(e, root, "FrontWheel", "FW", inRoot(d.frontAxlePx), frontR, d, d.frontWheelSprite,
               "FWAnim", bodyRb, RigidbodyConstraints2D::FreezeRotation);
+    front.GetComponent<Rigidbody2D>()->linearDamping = d.swingDamping;
     GameObject& probe = Child(e, front, "FWPos", {}, "FWPos");
     // A hair wider than the tyre: the probe meets the road first and leaves it last.
     Shape<CircleCollider2D>(probe, d.tyreFriction).radius = frontR + kProbeMargin;
@@ -206,6 +208,7 @@ const std::vector<BikeDef>& BikeDefs() {
                        {342, 294},
                        {282, 268}},
             .bodyCentreOfMass = {2.4f, 1.3f},
+            .swingDamping = 7.5f,
         },
         {
             .name = "SAMURAI 1000 TOUR",
@@ -232,6 +235,7 @@ const std::vector<BikeDef>& BikeDefs() {
                        {40, 314},
                        {8, 282}},
             .bodyCentreOfMass = {2.6f, 1.3f},
+            .swingDamping = 7.5f,
         },
         {
             .name = "CLASSIC 600",
@@ -252,6 +256,7 @@ const std::vector<BikeDef>& BikeDefs() {
             .hullPx =
                 {{282, 76}, {558, 20}, {734, 48}, {734, 100}, {624, 266}, {434, 270}, {290, 120}},
             .bodyCentreOfMass = {2.5f, 1.3f},
+            .swingDamping = 6.5f,
         },
         {
             .name = "DIRT 400",
@@ -271,6 +276,7 @@ const std::vector<BikeDef>& BikeDefs() {
             .groundYPx = 486,
             .hullPx = {{6, 88}, {674, 50}, {550, 284}, {392, 282}, {10, 100}},
             .bodyCentreOfMass = {2.6f, 1.3f},
+            .swingDamping = 6.5f,
         },
         {
             .name = "HELL'S CRUISER",
@@ -291,6 +297,7 @@ const std::vector<BikeDef>& BikeDefs() {
             .hullPx =
                 {{336, 130}, {540, 72}, {732, 80}, {732, 126}, {590, 290}, {406, 270}, {350, 162}},
             .bodyCentreOfMass = {2.7f, 1.3f},
+            .swingDamping = 7.5f,
         },
         {
             .name = "SPEEDSTER 750",
@@ -310,6 +317,7 @@ const std::vector<BikeDef>& BikeDefs() {
             .groundYPx = 415,
             .hullPx = {{48, 74}, {54, 62}, {548, 32}, {560, 84}, {432, 280}, {306, 282}},
             .bodyCentreOfMass = {2.3f, 1.3f},
+            .swingDamping = 7.5f,
         },
     };
     return defs;

@@ -46,6 +46,9 @@ struct BikeDef {
     float wheelMass = 10;               // each wheel
     Vec2 bodyCentreOfMass{2.4f, 1.0f};  // world units from the rear axle: x forward, y up
     float bodyAngularDamping = 0.3f;    // 1/s: takes the edge off a wobble, not off a wheelie
+    // 1/s of linear damping on the body, the front wheel and the rider: these only swing about
+    // a pinned axle, so it slows a wheelie's fall past the balance point to a human pace.
+    float swingDamping = 7;
     float tyreFriction = 0.9f;
     float riderSway = 6;  // degrees the rider may lean back or forward on the seat
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/audio_device.h"
 #include "riding/autopilot.h"
@@ -16,7 +17,7 @@ const char* Name(int bike) { return bp::BikeDefs()[static_cast<size_t>(bike)].na
 
 class EveryBike : public ::testing::TestWithParam<int> {};
 
-TEST_P(EveryBike, FullThrottleFromRestLiftsTheFrontWithinASecondAndAHalf) {
+TEST_P(EveryBike, FullThrottleFromRestLiftsTheFrontAndHeldLoopsTheBikeOver) {
     Ride r("lift", {.bike = GetParam()});
     r.Run(0.5f);
     ASSERT_TRUE(r.fw->onGround);
@@ -30,10 +31,51 @@ TEST_P(EveryBike, FullThrottleFromRestLiftsTheFrontWithinASecondAndAHalf) {
     EXPECT_FALSE(r.fw->onGround) << Name(GetParam());
     EXPECT_FALSE(r.fw->stoppie);
     EXPECT_TRUE(r.rw->rwGround);  // pivoting on the rear wheel
-    // The lift is a wheelie, not a leap: a second later the front is well up.
-    r.Run(0.8f);
+    // The lift is a wheelie, not a twitch: soon the front is well up.
+    while (t < 2.3f && r.Pitch() <= 20) {
+        r.e.Frame(kFrame);
+        t += kFrame;
+    }
     EXPECT_GT(r.Pitch(), 20) << Name(GetParam());
     EXPECT_GT(r.fw->speed, 20);
+    // Nobody catches a throttle held wide open: the bike goes over backwards.
+    while (t < 12 && !r.crashed()) {
+        r.e.Frame(kFrame);
+        t += kFrame;
+    }
+    ASSERT_TRUE(r.crashed()) << Name(GetParam());
+    EXPECT_GT(r.Pitch(), 90);
+    EXPECT_EQ(r.e.timeScale(), 0);
+    EXPECT_TRUE(r.panel->activeSelf());
+    EXPECT_EQ(r.e.audio().CountPlayed("Crash1"), 1u);
+    EXPECT_FALSE(r.pads.gas->gameObject().activeSelf());
+}
+
+// A lift caught early: the throttle closed at 30 or 40 degrees lets the front down, whatever
+// the bike, with one landing sound.
+TEST_P(EveryBike, ClosingTheThrottleInAWheelieBringsTheFrontDown) {
+    for (float angle : {30.0f, 40.0f}) {
+        Ride r("close", {.bike = GetParam()});
+        r.Run(0.5f);
+        r.Throttle(100);
+        while (r.Pitch() < angle && !r.crashed()) r.e.Frame(kFrame);
+        r.Throttle(0);
+        r.e.audio().ClearPlayed();
+        float t = 0;
+        while (t < 3 && !r.fw->onGround) {
+            r.e.Frame(kFrame);
+            t += kFrame;
+        }
+        const std::string what = std::string(Name(GetParam())) + " at " + std::to_string(angle);
+        EXPECT_TRUE(r.fw->onGround) << what;
+        EXPECT_LT(t, 2.5f) << what;
+        r.Run(1.5f);
+        EXPECT_FALSE(r.crashed()) << what;
+        EXPECT_EQ(r.fw->upAngle, 0) << what;
+        EXPECT_TRUE(r.fw->stoppie) << what;  // planted again
+        EXPECT_EQ(r.e.audio().CountPlayed("Landing") + r.e.audio().CountPlayed("HitLanding"), 1u)
+            << what;
+    }
 }
 
 TEST_P(EveryBike, TheAutopilotHoldsAWheelieForTenSeconds) {
@@ -61,43 +103,6 @@ TEST_P(EveryBike, TheAutopilotHoldsAWheelieForTenSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bikes, EveryBike, ::testing::Range(0, 6));
-
-TEST(FeelTest, ClosingTheThrottleInAWheelieBringsTheFrontDown) {
-    Ride r("close");
-    r.Throttle(100);
-    while (r.Pitch() < 30) r.e.Frame(kFrame);
-    r.Throttle(0);
-    r.e.audio().ClearPlayed();
-    float t = 0;
-    while (t < 3 && !r.fw->onGround) {
-        r.e.Frame(kFrame);
-        t += kFrame;
-    }
-    EXPECT_TRUE(r.fw->onGround);
-    EXPECT_LT(t, 2);
-    EXPECT_FALSE(r.crashed());
-    r.Run(1);
-    EXPECT_EQ(r.fw->upAngle, 0);
-    EXPECT_TRUE(r.fw->stoppie);  // planted again
-    // The front came down with a thump.
-    EXPECT_EQ(r.e.audio().CountPlayed("Landing") + r.e.audio().CountPlayed("HitLanding"), 1u);
-}
-
-TEST(FeelTest, FullThrottleHeldLoopsTheCruiserOverAndCrashes) {
-    Ride r("loop", {.bike = ride_test::kHellsCruiser});
-    r.Throttle(100);
-    float t = 0;
-    while (t < 3 && !r.crashed()) {
-        r.e.Frame(kFrame);
-        t += kFrame;
-    }
-    ASSERT_TRUE(r.crashed());
-    EXPECT_GT(r.Pitch(), 90);  // over backwards
-    EXPECT_EQ(r.e.timeScale(), 0);
-    EXPECT_TRUE(r.panel->activeSelf());
-    EXPECT_EQ(r.e.audio().CountPlayed("Crash1"), 1u);
-    EXPECT_FALSE(r.pads.gas->gameObject().activeSelf());
-}
 
 TEST(FeelTest, ABrakeDragHeldAtSpeedNosesTheBikeOverAndCrashes) {
     Ride r("noseover", {.bike = 0});

@@ -167,20 +167,26 @@ TEST(PadsTest, KeysAndTriggersDriveThePadsThroughPointerEvents) {
         float gas, brake, sbrake;
     };
     const std::vector<Case> cases = {
+        // The lane keys carry no riding function.
+        {{bp::Key::Up}, 0, 0, 0, 0, 0},
+        {{bp::Key::Down}, 0, 0, 0, 0, 0},
+        {{bp::Key::W, bp::Key::S}, 0, 0, 0, 0, 0},
+        {{}, 0, 0, 0, 0, 0},  // no throttle key yet: no idle either
         {{bp::Key::Right}, 0, 0, 100, 0, 0},
-        {{bp::Key::Up}, 0, 0, 50, 0, 0},
-        {{}, 0, 0, 0, 0, 0},
-        {{bp::Key::Left}, 0, 0, 0, 100, 0},
-        {{bp::Key::Left, bp::Key::LeftShift}, 0, 0, 0, 100, 200},
-        {{bp::Key::Left}, 0, 0, 0, 100, 0},  // shift let go: a fresh press, no drag
-        {{bp::Key::Down}, 0, 0, 0, 100, 100},  // the stoppie drag
-        {{bp::Key::Down, bp::Key::Left, bp::Key::LeftShift}, 0, 0, 0, 100, 200},
-        {{bp::Key::Down}, 0, 0, 0, 100, 100},  // back up to the stoppie drag, finger still down
+        {{}, 0, 0, 12, 0, 0},  // let go: the idle throttle
+        {{bp::Key::D}, 0, 0, 100, 0, 0},
+        {{bp::Key::Left}, 0, 0, 12, 100, 0},
+        {{bp::Key::Left, bp::Key::LeftShift}, 0, 0, 12, 100, 200},
+        {{bp::Key::Left}, 0, 0, 12, 100, 0},  // shift let go: a fresh press, no drag
+        {{bp::Key::A, bp::Key::RightCtrl}, 0, 0, 12, 100, 100},  // the stoppie drag
+        {{bp::Key::A, bp::Key::RightCtrl, bp::Key::RightShift}, 0, 0, 12, 100, 200},
+        {{bp::Key::A, bp::Key::RightCtrl}, 0, 0, 12, 100, 100},  // back to the stoppie drag
+        {{bp::Key::LeftCtrl}, 0, 0, 12, 0, 0},  // a modifier alone brakes nothing
         {{}, 0.4f, 0, 40, 0, 0},
         {{}, 0.4f, 0.2f, 40, 100, 0},  // a light trigger brakes without a drag
-        {{}, 0, 1.0f, 0, 100, 200},
-        {{bp::Key::Right, bp::Key::Left}, 0, 0, 100, 100, 0},
-        {{}, 0, 0, 0, 0, 0},
+        {{}, 0, 1.0f, 12, 100, 200},
+        {{bp::Key::D, bp::Key::A}, 0, 0, 100, 100, 0},
+        {{}, 0.05f, 0, 12, 0, 0},  // a trigger below the idle adds nothing
     };
     std::vector<bp::Key> down;
     for (const Case& c : cases) {
