@@ -78,13 +78,17 @@ std::string Labelled(const char* label, int32_t value) {
 
 }  // namespace
 
+void SaveSystem::ShowCoins() {
+    if (textCoins) textCoins->SetText(Labelled("$", sv.coins));
+}
+
 void SaveSystem::Start() {
     path = bp::JoinPath(engine().device().dataDir(), kFileName);
     if (!LoadFile()) svDefault();  // first start, or a file that had to be set aside
     ready_ = true;
 
     if (textCoins)
-        textCoins->SetText(Labelled("$", sv.coins));
+        ShowCoins();
     else
         Warn("textCoins is not set; the coin balance is not shown");
     if (textScore)

@@ -39,6 +39,8 @@ class SaveSystem final : public bp::Component {
     void chekMusicVolume(float value);   // slider 0..10
     void chekSoundsVolume(float value);  // slider 0..10
     void SetSvIn();
+    // Writes the coin balance on textCoins (when set), as the start does.
+    void ShowCoins();
 
     // The file name inside the data directory.
     static constexpr const char* kFileName = "Save.json";

@@ -1,5 +1,6 @@
 #include "riding/ride_report.h"
 
+#include "data/save_system.h"
 #include "platform/engine.h"
 #include "riding/fw_pref.h"
 #include "riding/lookup.h"
@@ -11,6 +12,11 @@ void AddRideReport(bp::Engine& e, nlohmann::ordered_json& report) {
     if (!fw) return;
     const MotoBody* body = fw->motoBody ? fw->motoBody->GetComponent<MotoBody>() : nullptr;
     nlohmann::ordered_json bike;
+    // The bike ridden: the catalogue bike the drive took its figures from.
+    const int32_t sel = fw->SV ? fw->SV->sv.bikeSel : -1;
+    if (fw->SV && sel >= 0 && static_cast<size_t>(sel) < fw->SV->svIn.bikes.size())
+        bike["name"] = fw->SV->svIn.bikes[static_cast<size_t>(sel)].name;
+    bike["maxSpeed"] = fw->maxSpeed;
     bike["speed"] = fw->speed;
     bike["upAngle"] = fw->upAngle;
     bike["onGround"] = fw->onGround;

@@ -1,6 +1,7 @@
 #include "scenes/bike_templates.h"
 
 #include <string>
+#include <tuple>
 
 #include "platform/audio_source.h"
 #include "platform/engine.h"
@@ -83,7 +84,8 @@ GameObject& Wheel(Engine& e, GameObject& root, const char* name, const char* tag
 
 }  // namespace
 
-GameObject& BuildBike(Engine& e, const BikeDef& d) {
+GameObject& BuildBike(Engine& e, const BikeDef& d, BikeUse use) {
+    const bool ride = use == BikeUse::Ride;
     const BodyFrame local{d.rearAxlePx};
     const float rearR = d.rearRadiusPx / k, frontR = d.frontRadiusPx / k;
     // The root sits over the middle of the wheelbase, kBikeOriginAboveGround above the ground.
@@ -92,11 +94,34 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
         return Vec2{(px.x - midX) / k, (d.groundYPx - px.y) / k - kBikeOriginAboveGround};
     };
 
-    GameObject& root = e.CreateObject(std::string("Bike ") + d.name);
+    GameObject& root = e.CreateObject(std::string(ride ? "Bike " : "Shown bike ") + d.name);
     root.SetTag("bikeExist");
 
     // ---- the body, turning about whichever wheel the drive pins
     GameObject& body = Child(e, root, "Body", inRoot(d.rearAxlePx));
+    const Vec2 hip = local(d.seatPx) + Vec2{0, rg::kHipAboveSeat};
+    Art(Child(e, body, "BodyArt", {}), d.bodySprite, d.bodyPx,
+        {d.rearAxlePx.x / d.bodyPx.x, 1 - d.rearAxlePx.y / d.bodyPx.y}, kBodyOrder);
+    GameObject& assPos = Child(e, body, "AssPos", hip, "assPos");
+    GameObject& handPos = Child(e, body, "HandPos", local(d.handPx), "handPos");
+    // The foot anchors hold the ankle: the boot's sole is below it.
+    GameObject& bootPos =
+        Child(e, body, "BootPos", local(d.pegPx) + Vec2{0, rg::kAnkleAboveSole}, "bootPos");
+    GameObject& wing = Child(e, body, "Wing", local(d.frontAxlePx), "Wing");
+    Art(wing, d.fenderSprite, d.fenderPx, {0.5f, 0.5f}, kFenderOrder);
+
+    if (!ride) {
+        // A parked bike: the same pictures and anchors, nothing that moves or sounds.
+        for (const auto& [name, at, radius, sprite, anim] :
+             {std::tuple{"FrontWheel", d.frontAxlePx, frontR, d.frontWheelSprite, "FWAnim"},
+              std::tuple{"RearWheel", d.rearAxlePx, rearR, d.rearWheelSprite, "RWAnim"}}) {
+            GameObject& w = Child(e, root, name, inRoot(at));
+            Art(Child(e, w, anim, {}, anim), sprite, {2 * radius * k, 2 * radius * k},
+                {0.5f, 0.5f}, kWheelOrder);
+        }
+        return root;
+    }
+
     Rigidbody2D& bodyRb = Body(body, d.bodyMass, RigidbodyConstraints2D::None);
     bodyRb.angularDamping = d.bodyAngularDamping;
     bodyRb.linearDamping = d.swingDamping;
@@ -104,7 +129,6 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
     bodyRb.centerOfMass = d.bodyCentreOfMass;
     auto& hull = Shape<PolygonCollider2D>(body, d.tyreFriction);
     for (Vec2 p : d.hullPx) hull.points.push_back(local(p));
-    const Vec2 hip = local(d.seatPx) + Vec2{0, rg::kHipAboveSeat};
     // The seated rider's outline belongs to the body too: a loop-over ends when the rider's
     // back or helmet reaches the road, not when the helmet is under it.
     auto& riderHull = Shape<PolygonCollider2D>(body, d.tyreFriction);
@@ -120,20 +144,13 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
     seatHinge.maxMotorTorque = rg::kSeatGrip;
     auto& moto = body.AddComponent<MotoBody>();
     moto.joint = &seatHinge;
-
-    Art(Child(e, body, "BodyArt", {}), d.bodySprite, d.bodyPx,
-        {d.rearAxlePx.x / d.bodyPx.x, 1 - d.rearAxlePx.y / d.bodyPx.y}, kBodyOrder);
-    moto.assPos = &Child(e, body, "AssPos", hip, "assPos");
-    moto.handPos = &Child(e, body, "HandPos", local(d.handPx), "handPos");
-    // The foot anchors hold the ankle: the boot's sole is below it.
-    moto.bootPos =
-        &Child(e, body, "BootPos", local(d.pegPx) + Vec2{0, rg::kAnkleAboveSole}, "bootPos");
+    moto.assPos = &assPos;
+    moto.handPos = &handPos;
+    moto.bootPos = &bootPos;
     moto.groundPos =
         &Child(e, body, "GroundPos",
                local({d.pegPx.x + kFootDownAheadPx, d.groundYPx}) + Vec2{0, rg::kAnkleAboveSole});
     moto.FwCenter = &Child(e, body, "FwCenter", local(d.frontAxlePx));
-    GameObject& wing = Child(e, body, "Wing", local(d.frontAxlePx), "Wing");
-    Art(wing, d.fenderSprite, d.fenderPx, {0.5f, 0.5f}, kFenderOrder);
 
     // ---- the wheels: rear pinned and front free at first (the wheelie pivot)
     GameObject& front =
@@ -167,14 +184,25 @@ GameObject& BuildBike(Engine& e, const BikeDef& d) {
     return root;
 }
 
+namespace {
+
+std::vector<PrefabRef> MakeBikeTemplates(BikeUse use) {
+    std::vector<PrefabRef> list;
+    for (const BikeDef& d : BikeDefs())
+        list.push_back(MakePrefab(std::string(use == BikeUse::Ride ? "Bike " : "Shown bike ") + d.name,
+                                  [&d, use](Engine& e) -> GameObject& { return BuildBike(e, d, use); }));
+    return list;
+}
+
+}  // namespace
+
 std::vector<PrefabRef> BikeTemplates() {
-    static const std::vector<PrefabRef> templates = [] {
-        std::vector<PrefabRef> list;
-        for (const BikeDef& d : BikeDefs())
-            list.push_back(MakePrefab(std::string("Bike ") + d.name,
-                                      [&d](Engine& e) -> GameObject& { return BuildBike(e, d); }));
-        return list;
-    }();
+    static const std::vector<PrefabRef> templates = MakeBikeTemplates(BikeUse::Ride);
+    return templates;
+}
+
+std::vector<PrefabRef> ShownBikeTemplates() {
+    static const std::vector<PrefabRef> templates = MakeBikeTemplates(BikeUse::Show);
     return templates;
 }
 

@@ -60,6 +60,9 @@ struct BikeDef {
 // The six bikes, by catalogue bike id (0 THUNDER 1000 ... 5 SPEEDSTER 750).
 const std::vector<BikeDef>& BikeDefs();
 
+// What a bike is built for: the ride, or standing still in the garage and the shop.
+enum class BikeUse { Ride, Show };
+
 // Builds one bike (not woken; Instantiate wakes it). The root is tagged "bikeExist"; its parts:
 //   "Body"        MotoBody, Rigidbody2D, hull and rider-silhouette colliders, the rider's
 //                 HingeJoint2D; anchors "AssPos" ("assPos"), "HandPos" ("handPos"),
@@ -69,9 +72,14 @@ const std::vector<BikeDef>& BikeDefs();
 //                 probe's collider with WheelPosColider)
 //   "RearWheel"   RW, Rigidbody2D, CircleCollider2D, hinge to the body; child "RWAnim"
 //   "Engine"      AudioSource (Sounds/Engine.wav, looping, playing on wake) and motorSound
-GameObject& BuildBike(Engine& e, const BikeDef& def);
+// A bike built for show has the same pictures and tagged anchors ("bikeExist", "assPos",
+// "handPos", "bootPos", "Wing", "FWAnim", "RWAnim") and nothing else: no bodies, colliders,
+// drive, contacts or engine sound.
+GameObject& BuildBike(Engine& e, const BikeDef& def, BikeUse use = BikeUse::Ride);
 
 // One template per catalogue bike, by id; made once, shared by every scene.
 std::vector<PrefabRef> BikeTemplates();
+// The same bikes built for show.
+std::vector<PrefabRef> ShownBikeTemplates();
 
 }  // namespace bp

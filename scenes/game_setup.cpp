@@ -12,8 +12,10 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(1, "Settings", BuildSettingsScene);
     engine.RegisterScene(2, "Tutorial", BuildTutorialScene);
     engine.RegisterScene(3, "ChapterSelect", BuildChapterSelectScene);
+    engine.RegisterScene(scene::kGarage, "Garage", BuildGarageScene);
     engine.RegisterScene(scene::kLevelSelect, "LevelSelect", BuildLevelSelectScene);
     engine.RegisterScene(scene::kGame, "Game", BuildGameScene);
+    engine.RegisterScene(scene::kShop, "Shop", BuildShopScene);
 }
 
 namespace {

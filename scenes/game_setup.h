@@ -7,8 +7,10 @@ namespace bp {
 // Scene build indices that the components themselves rely on.
 namespace scene {
 inline constexpr int kMainMenu = 0;
+inline constexpr int kGarage = 4;
 inline constexpr int kLevelSelect = 5;
 inline constexpr int kGame = 6;
+inline constexpr int kShop = 7;
 inline constexpr int kFreePlay = 9;
 }  // namespace scene
 

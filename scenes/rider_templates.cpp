@@ -54,22 +54,24 @@ GameObject& Target(Engine& e, GameObject& parent, const char* tag, Vec2 at) {
 
 }  // namespace
 
-GameObject& BuildRider(Engine& e, const RiderDef& d) {
-    GameObject& root = e.CreateObject(std::string("Rider ") + d.suit);
+GameObject& BuildRider(Engine& e, const RiderDef& d, bool physics) {
+    GameObject& root = e.CreateObject(std::string(physics ? "Rider " : "Shown rider ") + d.suit);
     root.SetTag("Rider");
-    auto& rb = root.AddComponent<Rigidbody2D>();
-    rb.mass = rg::kMass;
-    rb.neverSleep = true;
-    rb.autoCenterOfMass = false;
-    rb.centerOfMass = rg::kCentreOfMass;
-    // A shape for the rider's turning inertia only: it touches nothing (the bike body carries
-    // the rider's outline for crashes).
-    auto& shape = root.AddComponent<BoxCollider2D>();
-    shape.size = {0.7f, 1.7f};
-    shape.angle = -28;  // the torso's forward lean
-    shape.offset = rg::kCentreOfMass;
-    shape.maskBits = 0;
-    shape.groupIndex = kBikeCollisionGroup;
+    if (physics) {
+        auto& rb = root.AddComponent<Rigidbody2D>();
+        rb.mass = rg::kMass;
+        rb.neverSleep = true;
+        rb.autoCenterOfMass = false;
+        rb.centerOfMass = rg::kCentreOfMass;
+        // A shape for the rider's turning inertia only: it touches nothing (the bike body
+        // carries the rider's outline for crashes).
+        auto& shape = root.AddComponent<BoxCollider2D>();
+        shape.size = {0.7f, 1.7f};
+        shape.angle = -28;  // the torso's forward lean
+        shape.offset = rg::kCentreOfMass;
+        shape.maskBits = 0;
+        shape.groupIndex = kBikeCollisionGroup;
+    }
 
     GameObject& torso = Part(e, root, "Torso", d.torso, {148, 206}, {36, 170}, kTorsoOrder);
     GameObject& thigh = Part(e, root, "Thigh", d.thigh, {136, 54}, {27, 27}, kLegOrder);
@@ -123,14 +125,27 @@ const std::vector<RiderDef>& RiderDefs() {
     return defs;
 }
 
+namespace {
+
+std::vector<PrefabRef> MakeRiderTemplates(bool physics) {
+    std::vector<PrefabRef> list;
+    for (const RiderDef& d : RiderDefs())
+        list.push_back(MakePrefab(std::string(physics ? "Rider " : "Shown rider ") + d.suit,
+                                  [&d, physics](Engine& e) -> GameObject& {
+                                      return BuildRider(e, d, physics);
+                                  }));
+    return list;
+}
+
+}  // namespace
+
 std::vector<PrefabRef> RiderTemplates() {
-    static const std::vector<PrefabRef> templates = [] {
-        std::vector<PrefabRef> list;
-        for (const RiderDef& d : RiderDefs())
-            list.push_back(MakePrefab(std::string("Rider ") + d.suit,
-                                      [&d](Engine& e) -> GameObject& { return BuildRider(e, d); }));
-        return list;
-    }();
+    static const std::vector<PrefabRef> templates = MakeRiderTemplates(true);
+    return templates;
+}
+
+std::vector<PrefabRef> ShownRiderTemplates() {
+    static const std::vector<PrefabRef> templates = MakeRiderTemplates(false);
     return templates;
 }
 

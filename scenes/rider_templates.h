@@ -47,9 +47,13 @@ const std::vector<RiderDef>& RiderDefs();
 // Builds one rider (not woken): the root tagged "Rider" (Rigidbody2D, the IK rig), the torso,
 // arm and leg pictures, and the rig's targets "Ass" (hip), "Hand" and "Boot" (ankle), tagged
 // the same. Moving a target moves the hip there or bends the arm or leg to reach it.
-GameObject& BuildRider(Engine& e, const RiderDef& def);
+// A rider built for show (`physics` false) has no rigid body or collider: it stays where it
+// is put, posed by the rig alone.
+GameObject& BuildRider(Engine& e, const RiderDef& def, bool physics = true);
 
 // One template per catalogue suit, by id; made once, shared by every scene.
 std::vector<PrefabRef> RiderTemplates();
+// The same riders built for show, for the garage and the shop.
+std::vector<PrefabRef> ShownRiderTemplates();
 
 }  // namespace bp

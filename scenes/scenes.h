@@ -9,4 +9,6 @@ void BuildTutorialScene(Engine& e);
 void BuildChapterSelectScene(Engine& e);
 void BuildLevelSelectScene(Engine& e);
 void BuildGameScene(Engine& e);
+void BuildGarageScene(Engine& e);
+void BuildShopScene(Engine& e);
 }  // namespace bp

@@ -12,6 +12,8 @@ TEST(RideReportTest, AddsTheBikeWhenThereIsOne) {
     nlohmann::ordered_json j = {{"scene", "Game"}};
     AddRideReport(r.e, j);
     ASSERT_TRUE(j.contains("bike"));
+    EXPECT_EQ(j["bike"]["name"], "DIRT 400");
+    EXPECT_EQ(j["bike"]["maxSpeed"], 150);
     EXPECT_EQ(j["bike"]["speed"], 42.5f);
     EXPECT_EQ(j["bike"]["upAngle"], 0);
     EXPECT_EQ(j["bike"]["onGround"], true);
@@ -21,6 +23,14 @@ TEST(RideReportTest, AddsTheBikeWhenThereIsOne) {
     AddRideReport(r.e, j);
     EXPECT_EQ(j["bike"]["crashed"], true);
     EXPECT_EQ(j["scene"], "Game");
+}
+
+TEST(RideReportTest, NamesTheBikeRidden) {
+    ride_test::Ride r("report_cruiser", {.bike = 4});
+    nlohmann::ordered_json j;
+    AddRideReport(r.e, j);
+    EXPECT_EQ(j["bike"]["name"], "HELL'S CRUISER");
+    EXPECT_EQ(j["bike"]["maxSpeed"], 350);
 }
 
 TEST(RideReportTest, AddsNothingWithoutABike) {

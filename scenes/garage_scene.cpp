@@ -1,0 +1,91 @@
+// The garage (build index 4, "Garage"): the chosen bike on a turntable with the rider in the
+// chosen suit seated on it, the bike's name, power and top speed, and the steps through the
+// owned bikes and suits. Every step is saved at once, so leaving needs no save.
+
+#include "localization/localized_text.h"
+#include "menus/garage_canvas.h"
+#include "platform/engine.h"
+#include "scenes/bike_templates.h"
+#include "scenes/rider_templates.h"
+#include "scenes/scene_services.h"
+#include "scenes/scenes.h"
+#include "scenes/showroom.h"
+
+namespace bp {
+
+namespace {
+
+using namespace build;
+
+const Color kName = Color::Rgb(0xFFD23F);
+const Color kCaption = Color::Rgb(0xAEB9E6);
+const Color kInk = Color::Rgb(0x10162B);
+
+constexpr float kGroundY = GarageCanvas::kBikeAt.y - kBikeOriginAboveGround;
+constexpr float kCameraY = -3.5f;
+// The bike shown before the garage starts: the first-start choice.
+constexpr int kPlaceholderBike = 3;
+constexpr int kPlaceholderSuit = 0;
+
+// A row of the panel: previous, a caption, next.
+void StepRow(Engine& e, GameObject& panel, const std::string& name, float y,
+             LocalizedText*& caption, std::function<void()> prev, std::function<void()> next) {
+    MakeIconButton(e, panel, "Prev" + name + "Button", "prev", kCenter, {-250, y}, 120,
+                   std::move(prev));
+    MakeIconButton(e, panel, "Next" + name + "Button", "next", kCenter, {250, y}, 120,
+                   std::move(next));
+    GameObject& plate =
+        MakeImage(e, panel, name + "Plate", "ui/btn_secondary.svg", kCenter, {0, y}, {340, 100});
+    plate.GetComponent<Image>()->raycastTarget = false;
+    caption = &KeyLabel(e, plate, name + "Caption", 40, kStretch, {0, 4}, {-20, 0});
+    Text& t = *caption->gameObject().GetComponent<Text>();
+    t.outline = 2;
+    t.outlineColor = {0, 0, 0, 0.35f};
+}
+
+}  // namespace
+
+void BuildGarageScene(Engine& e) {
+    Showroom room = MakeShowroom(e, kGroundY, kCameraY);
+    room.title->key = "GARAGE";
+    AddSceneServices(e, nullptr, nullptr);
+
+    GameObject& garageObj = e.CreateObject("GarageCanvas");
+    auto& garage = garageObj.AddComponent<GarageCanvas>();
+    garage.bike = ShownBikeTemplates();
+    garage.rider = ShownRiderTemplates();
+    garage.bikeExist = &e.Instantiate(garage.bike[kPlaceholderBike], GarageCanvas::kBikeAt);
+    garage.riderExist = &e.Instantiate(garage.rider[kPlaceholderSuit], GarageCanvas::kRiderAt);
+
+    GameObject& panel = ShowroomPanel(e, *room.canvas);
+    Text& name = MakeText(e, panel, "BikeName", "", 60, kCenter, {0, 280}, {660, 100});
+    name.color = kName;
+    name.outline = 4;
+    name.outlineColor = kInk;
+    garage.bikeName = &name;
+
+    // Captions right-aligned, figures left-aligned, line for line at one size.
+    constexpr float kFigures = 46;
+    LocalizedText& captions = KeyLabel(e, panel, "FigureCaptions", kFigures, kCenter, {-90, 130},
+                                       {400, 130}, TextAlign::Right);
+    captions.key = "GARAGE TABLE";
+    captions.gameObject().GetComponent<Text>()->color = kCaption;
+    Text& figures = MakeText(e, panel, "BikeFigures", "", kFigures, kCenter, {215, 130}, {190, 130},
+                             TextAlign::Left);
+    figures.outline = 3;
+    figures.outlineColor = kInk;
+    garage.power = &figures;
+
+    LocalizedText* bikeRow = nullptr;
+    LocalizedText* suitRow = nullptr;
+    StepRow(
+        e, panel, "Bike", -60, bikeRow, [&garage] { garage.PrevBike(); },
+        [&garage] { garage.NextBike(); });
+    StepRow(
+        e, panel, "Suit", -220, suitRow, [&garage] { garage.PrevSuit(); },
+        [&garage] { garage.NextSuit(); });
+    bikeRow->key = "BIKE";
+    suitRow->key = "RIDER SUIT";
+}
+
+}  // namespace bp

@@ -1,0 +1,69 @@
+#include "scenes/showroom.h"
+
+#include "localization/localized_text.h"
+#include "menus/back_buttont.h"
+#include "menus/menu_scene_manager.h"
+#include "platform/sprite_renderer.h"
+
+namespace bp::build {
+
+namespace {
+
+constexpr int kMainMenuScene = 0;
+const Color kInk = Color::Rgb(0x10162B);
+
+// The pictures: the backdrop is 2400x1080 (a 20:9 phone; narrower screens see its middle),
+// the podium 1000x250 with the middle of its top at picture y 60.
+constexpr float kBackdropAspect = 2400.0f / 1080;
+constexpr Vec2 kPodiumSize{10, 2.5f};
+constexpr float kPodiumTopBelowCentre = 1.25f - 0.6f;
+
+constexpr int kBackdropOrder = -100;
+constexpr int kPodiumOrder = -50;
+
+}  // namespace
+
+Showroom MakeShowroom(Engine& e, float groundY, float cameraY) {
+    Showroom room;
+    // World sprites, so the shown bike and rider draw in front of them and under the UI.
+    MakeCamera(e, kShowroomHalfHeight, kInk, {kShowroomCameraX, cameraY, 0});
+    const float h = 2 * kShowroomHalfHeight;
+    MakeSprite(e, "Backdrop", "ui/bg_garage.svg", {kShowroomCameraX, cameraY, 0},
+               {h * kBackdropAspect, h}, kBackdropOrder);
+    MakeSprite(e, "Podium", "ui/podium.svg", {0, groundY - kPodiumTopBelowCentre, 0}, kPodiumSize,
+               kPodiumOrder);
+
+    GameObject& canvas = MakeCanvas(e);
+    room.canvas = &canvas;
+    GameObject& managerObj = e.CreateObject("MenuSceneManager");
+    room.menu = &managerObj.AddComponent<MenuSceneManager>();
+    managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
+    MenuSceneManager* menu = room.menu;
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
+                   [menu] { menu->LoadScene(kMainMenuScene); });
+    room.title = &KeyLabel(e, canvas, "Title", 76, kTop, {0, -26}, {1100, 110});
+    Text& title = *room.title->gameObject().GetComponent<Text>();
+    title.outline = 5;
+    title.outlineColor = kInk;
+    return room;
+}
+
+LocalizedText& KeyLabel(Engine& e, GameObject& parent, const std::string& name, float size,
+                        const Anchor& a, Vec2 pos, Vec2 box, TextAlign align) {
+    Text& t = MakeText(e, parent, name, "", size, a, pos, box, align);
+    return t.gameObject().AddComponent<LocalizedText>();
+}
+
+LocalizedText& LabelOf(Button& b) {
+    GameObject* label = b.gameObject().FindChild(b.gameObject().name() + "Label");
+    return label->AddComponent<LocalizedText>();
+}
+
+GameObject& ShowroomPanel(Engine& e, GameObject& canvas) {
+    GameObject& panel =
+        MakeImage(e, canvas, "Panel", "ui/panel.svg", kRight, {-48, -40}, kShowroomPanelSize);
+    panel.GetComponent<Image>()->raycastTarget = false;
+    return panel;
+}
+
+}  // namespace bp::build

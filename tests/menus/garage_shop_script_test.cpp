@@ -1,0 +1,81 @@
+// The real game, headless and scripted, from a save with 45000 coins: the shop sells the
+// CLASSIC 600, the garage chooses it, and the level ride is ridden on it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "menus/menu_test_util.h"
+
+namespace {
+
+int Shell(const std::string& cmd, std::string* out) {
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out->append(buf, n);
+    const int st = pclose(p);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+constexpr const char* kScript =
+    R"(# main menu -> shop -> garage -> menu -> chapters -> levels -> ride
+20 click ShopButton
++20 click BikesButton
++10 click BuyButton
++10 click BuyPanelClose
++10 click BackButton
++20 click GarageButton
++20 click NextBikeButton
++10 click BackButton
++20 click PlayButton
++20 click EnterButton
++20 click PlayButton
++90 quit
+)";
+
+TEST(GarageShopScript, ABikeBoughtInTheShopAndChosenInTheGarageIsRidden) {
+    menu_test::TempDir dir;
+    const std::string data = dir.At("data");
+    std::filesystem::create_directories(data);
+    ::Save record = *SaveFromJson(test_support::kFirstStart);
+    record.coins = 45000;
+    const auto text = Crypto::Encrypt(SaveToJson(record));
+    ASSERT_TRUE(text);
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(bp::JoinPath(data, SaveSystem::kFileName), *text, &error))
+        << error;
+    std::ofstream(dir.At("run.script")) << kScript;
+
+    std::string out;
+    const int status =
+        Shell(std::string("SDL_AUDIODRIVER=dummy ") + BP_GAME_EXE +
+                  " --headless --ads never --window 320x180 --script " + dir.At("run.script") +
+                  " --report " + dir.At("report.json") + " --data-dir " + data,
+              &out);
+    ASSERT_EQ(status, 0) << out;
+
+    std::ifstream in(dir.At("report.json"));
+    const auto report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["sceneName"], "Game") << out;
+    EXPECT_EQ(report["bike"]["name"], "CLASSIC 600");
+    EXPECT_EQ(report["bike"]["maxSpeed"], 200);
+
+    std::string json;
+    ASSERT_EQ(
+        Shell(std::string(BP_SAVE_TOOL) + " decrypt " + bp::JoinPath(data, SaveSystem::kFileName),
+              &json),
+        0)
+        << json;
+    const auto save = nlohmann::json::parse(json);
+    EXPECT_EQ(save["gotBikes"], nlohmann::json::array({2, 3}));
+    EXPECT_EQ(save["bikeSel"], 2);
+    EXPECT_EQ(save["coins"], 5000);
+    EXPECT_EQ(save["suitSel"], 0);
+}
+
+}  // namespace
