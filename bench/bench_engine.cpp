@@ -1,7 +1,9 @@
-// Engine figures: cold start to the first frame, a scene load after the first, an empty frame.
+// Engine figures: cold start to the first frame, a scene load after the first, an empty frame,
+// drawn frames with their overdraw (pixels drawn / screen pixels) and the texture memory held.
 #include <benchmark/benchmark.h>
 
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/engine.h"
@@ -89,12 +91,45 @@ void BM_ScriptKeysOnOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptKeysOnOneFrame)->Arg(10000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
-// The main menu's frame with drawing (software renderer, 1280x720).
+// Fill and memory figures of the frames a benchmark drew.
+void ReportDrawing(benchmark::State& state, const bp::Renderer& r, double drawSeconds, double overdraw,
+                   double presented) {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1e3 / n);
+    state.counters["overdraw"] = benchmark::Counter(overdraw / std::max(1.0, presented));
+    state.counters["presented"] = benchmark::Counter(presented / n);
+    state.counters["texture_MB"] = benchmark::Counter(static_cast<double>(r.stats().textureBytes) / 1048576.0);
+}
+
+// The main menu's frame with drawing (software renderer, 1280x720), redrawn every frame as
+// when something on it moves.
 void BM_MenuFrameDrawn(benchmark::State& state) {
     MenuRig rig;
-    for (auto _ : state) rig.e.Frame(1.0f / 60);
+    double drawing = 0, overdraw = 0, presented = 0;
+    for (auto _ : state) {
+        rig.r->Invalidate();
+        rig.e.Frame(1.0f / 60);
+        drawing += rig.r->stats().drawSeconds;
+        overdraw += rig.r->stats().overdraw;
+        presented += rig.r->stats().presented;
+    }
+    ReportDrawing(state, *rig.r, drawing, overdraw, presented);
 }
 BENCHMARK(BM_MenuFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The main menu standing still: listed, found unchanged, not drawn.
+void BM_MenuFrameStill(benchmark::State& state) {
+    MenuRig rig;
+    double drawing = 0, overdraw = 0, presented = 0;
+    for (auto _ : state) {
+        rig.e.Frame(1.0f / 60);
+        drawing += rig.r->stats().drawSeconds;
+        overdraw += rig.r->stats().overdraw;
+        presented += rig.r->stats().presented;
+    }
+    ReportDrawing(state, *rig.r, drawing, overdraw, presented);
+}
+BENCHMARK(BM_MenuFrameStill)->Unit(benchmark::kMicrosecond);
 
 // A frame of the level ride at 1280x720 with the software renderer, the autopilot riding:
 // CPU time per frame and the share of it spent drawing.
@@ -108,12 +143,14 @@ void BM_RideFrameDrawn(benchmark::State& state) {
     bp::RegisterScenes(e);
     e.LoadSceneImmediate(bp::scene::kGame);
     for (int i = 0; i < 240; ++i) e.Frame(1.0f / 60);  // into a held wheelie
-    double drawing = 0;
+    double drawing = 0, overdraw = 0, presented = 0;
     for (auto _ : state) {
         e.Frame(1.0f / 60);
         drawing += r->stats().drawSeconds;
+        overdraw += r->stats().overdraw;
+        presented += r->stats().presented;
     }
-    state.counters["draw_ms"] = benchmark::Counter(drawing * 1e3 / static_cast<double>(state.iterations()));
+    ReportDrawing(state, *r, drawing, overdraw, presented);
     e.SetRenderer(nullptr);
 }
 BENCHMARK(BM_RideFrameDrawn)->Unit(benchmark::kMillisecond);

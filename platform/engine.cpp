@@ -93,6 +93,7 @@ void Engine::DoLoadScene(int index) {
     // Timers of surviving objects live on; the rest died with their objects.
     activeIndex_ = info->index;
     activeName_ = info->name;
+    ++sceneLoads_;
     SceneBuilder build = info->build;  // the builder may register scenes
     BeginBuild();
     Guard(nullptr, "scene build", [&] { build(*this); });

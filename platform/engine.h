@@ -71,6 +71,8 @@ public:
     void LoadSceneImmediate(int buildIndex);
     int activeSceneIndex() const { return activeIndex_; }
     const std::string& activeSceneName() const { return activeName_; }
+    // Counts every scene load, so a caller can tell a reload of the same scene from no load.
+    uint64_t sceneLoads() const { return sceneLoads_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
 
     // ---- objects
@@ -198,6 +200,7 @@ private:
     int activeIndex_ = -1;
     std::string activeName_;
     int pendingScene_ = -1;
+    uint64_t sceneLoads_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> toWake_;

@@ -2,171 +2,22 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <thread>
 
 #include "platform/ads_sdk.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/event_pump.h"
+#include "platform/frame_pacer.h"
 #include "platform/renderer.h"
 #include "platform/script.h"
 
 namespace bp {
 
 namespace {
-
-Key MapKey(SDL_Scancode sc) {
-    switch (sc) {
-        case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_AC_BACK: return Key::Escape;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return Key::Return;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        case SDL_SCANCODE_F11: return Key::F11;
-        default: break;
-    }
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
-        return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
-    if (sc == SDL_SCANCODE_0) return Key::Num0;
-    return Key::Unknown;
-}
-
-// Touch fingers get small stable ids; the mouse is kMousePointer.
-class FingerIds {
-public:
-    int Get(SDL_FingerID f) {
-        auto it = ids_.find(f);
-        if (it != ids_.end()) return it->second;
-        return ids_[f] = next_++;
-    }
-    void Release(SDL_FingerID f) { ids_.erase(f); }
-
-private:
-    std::map<SDL_FingerID, int> ids_;
-    int next_ = 1;
-};
-
-struct Backend {
-    Backend(Engine& e, Renderer* r) : engine(e), renderer(r) {}
-    Engine& engine;
-    Renderer* renderer;
-    FingerIds fingers;
-    bool mouseDown = false;
-    bool quit = false;
-
-    void Pump() {
-        SDL_Event ev;
-        Input& in = engine.input();
-        const float W = static_cast<float>(engine.screenWidth());
-        const float H = static_cast<float>(engine.screenHeight());
-        // Window coordinates may differ from renderer pixels on high-DPI screens.
-        float sx = 1, sy = 1;
-        if (renderer && renderer->window()) {
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(renderer->window(), &ww, &wh);
-            if (ww > 0 && wh > 0) sx = W / ww, sy = H / wh;
-        }
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT: quit = true; break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                        ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                        if (!engine.paused()) engine.NotifyPause(true);
-                    } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                               ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                        if (engine.paused()) engine.NotifyPause(false);
-                    }
-                    break;
-                case SDL_APP_WILLENTERBACKGROUND:
-                    if (!engine.paused()) engine.NotifyPause(true);
-                    break;
-                case SDL_APP_DIDENTERFOREGROUND:
-                    if (engine.paused()) engine.NotifyPause(false);
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    const int id = fingers.Get(ev.tfinger.fingerId);
-                    const Vec2 p{ev.tfinger.x * W, (1.0f - ev.tfinger.y) * H};
-                    const PointerPhase ph = ev.type == SDL_FINGERDOWN ? PointerPhase::Down
-                                            : ev.type == SDL_FINGERUP ? PointerPhase::Up
-                                                                      : PointerPhase::Move;
-                    in.PushPointer(id, ph, p);
-                    if (ev.type == SDL_FINGERUP) fingers.Release(ev.tfinger.fingerId);
-                    break;
-                }
-                case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                    mouseDown = ev.type == SDL_MOUSEBUTTONDOWN;
-                    in.PushPointer(kMousePointer, mouseDown ? PointerPhase::Down : PointerPhase::Up,
-                                   {ev.button.x * sx, H - ev.button.y * sy});
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ev.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                    in.PushPointer(kMousePointer, PointerPhase::Move, {ev.motion.x * sx, H - ev.motion.y * sy});
-                    break;
-                case SDL_KEYDOWN: {
-                    const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
-                    if ((ev.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                         (alt && ev.key.keysym.scancode == SDL_SCANCODE_RETURN)) &&
-                        !ev.key.repeat) {
-                        if (renderer) renderer->ToggleFullscreen();
-                        break;
-                    }
-                    if (ev.key.repeat) {
-                        if (ev.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) in.PushKeyDown(Key::Backspace);
-                        break;
-                    }
-                    in.PushKeyDown(MapKey(ev.key.keysym.scancode));
-                    break;
-                }
-                case SDL_KEYUP: in.PushKeyUp(MapKey(ev.key.keysym.scancode)); break;
-                case SDL_TEXTINPUT: in.PushText(ev.text.text); break;
-                case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(ev.cdevice.which); break;
-                case SDL_CONTROLLERAXISMOTION: {
-                    const float v = std::max(0, static_cast<int>(ev.caxis.value)) / 32767.0f;
-                    if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) in.throttleAxis = v;
-                    if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) in.brakeAxis = v;
-                    break;
-                }
-                case SDL_CONTROLLERBUTTONDOWN:
-                case SDL_CONTROLLERBUTTONUP: {
-                    Key k = Key::Unknown;
-                    switch (ev.cbutton.button) {
-                        case SDL_CONTROLLER_BUTTON_B:
-                        case SDL_CONTROLLER_BUTTON_BACK: k = Key::Escape; break;
-                        case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;
-                        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
-                        default: break;
-                    }
-                    if (k == Key::Unknown) break;
-                    // Buttons go up as well as down, so nothing stays held.
-                    if (ev.type == SDL_CONTROLLERBUTTONDOWN)
-                        in.PushKeyDown(k);
-                    else
-                        in.PushKeyUp(k);
-                    break;
-                }
-                default: break;
-            }
-        }
-    }
-};
 
 // Installed games find their assets beside the program; built ones in the source tree.
 std::string GameAssetsDir() {
@@ -178,6 +29,16 @@ std::string GameAssetsDir() {
             return std::filesystem::weakly_canonical(installed, ec).string();
     }
     return BP_SOURCE_ASSETS_DIR;
+}
+
+// The refresh rate of the display the window is on; 60 when the display does not say.
+double RefreshRate(Renderer& renderer) {
+    SDL_DisplayMode mode{};
+    SDL_Window* w = renderer.window();
+    const int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
 }
 
 }  // namespace
@@ -252,14 +113,17 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
                     exitCode = 2;
                 } else {
                     engine.LoadSceneImmediate(cl.scene);
-                    Backend backend(engine, renderer.get());
+                    EventPump pump(engine, renderer.get());
+                    FramePacer pacer(RefreshRate(*renderer));
+                    using Clock = std::chrono::steady_clock;
+                    const Clock::time_point t0 = Clock::now();
+                    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
                     long frame = 0;
                     bool shotRequested = false;
-                    Uint64 last = SDL_GetPerformanceCounter();
-                    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-                    while (!backend.quit && !engine.quitRequested()) {
-                        backend.Pump();
-                        if (backend.quit) break;
+                    double last = seconds(), frameStart = last;
+                    while (!pump.quit() && !engine.quitRequested()) {
+                        pump.Pump();
+                        if (pump.quit()) break;
                         script.Apply(engine, frame);
                         // The accelerated renderer can only be read before it presents.
                         if (!cl.screenshot.empty() && cl.frames > 0 && frame == cl.frames - 1)
@@ -267,14 +131,20 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
                         if (hooks.beforeFrame) hooks.beforeFrame(engine);
                         float dt = 1.0f / 60.0f;
                         if (!cl.headless) {
-                            const Uint64 now = SDL_GetPerformanceCounter();
-                            dt = static_cast<float>((now - last) / freq);
+                            const double now = seconds();
+                            dt = static_cast<float>(now - last);
                             last = now;
                         }
                         engine.Frame(dt);
                         ++frame;
                         if (cl.frames > 0 && frame >= cl.frames) break;
-                        if (!cl.headless && dt < 1.0f / 240.0f) SDL_Delay(2);
+                        if (cl.headless) continue;
+                        const double now = seconds();
+                        const double wait = pacer.FrameDone(now, renderer->stats().presented, now - frameStart);
+                        if (wait > 0)
+                            std::this_thread::sleep_until(
+                                t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now + wait)));
+                        frameStart = seconds();
                     }
                     engine.NotifyQuit();
                     if (!cl.screenshot.empty() && !shotRequested) renderer->SaveScreenshot(cl.screenshot);

@@ -39,11 +39,30 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
 
 RenderCache::~RenderCache() { Clear(); }
 
+CachedTexture RenderCache::MakeTexture(SDL_Surface* s) {
+    CachedTexture ct;
+    ct.tex = SDL_CreateTextureFromSurface(r, s);
+    ct.w = s->w;
+    ct.h = s->h;
+    ct.lastFrame = frame;
+    if (ct.tex) {
+        textureBytes_ += size_t(ct.w) * size_t(ct.h) * 4;
+        ++generation_;
+    }
+    return ct;
+}
+
+void RenderCache::Free(CachedTexture& t) {
+    if (!t.tex) return;
+    SDL_DestroyTexture(t.tex);
+    t.tex = nullptr;
+    textureBytes_ -= size_t(t.w) * size_t(t.h) * 4;
+    ++generation_;
+}
+
 void RenderCache::Clear() {
-    for (auto& [k, t] : textures)
-        if (t.tex) SDL_DestroyTexture(t.tex);
-    for (auto& [k, t] : texts)
-        if (t.tex) SDL_DestroyTexture(t.tex);
+    for (auto& [k, t] : textures) Free(t);
+    for (auto& [k, t] : texts) Free(t);
     for (auto& [k, f] : fonts)
         if (f) TTF_CloseFont(f);
     textures.clear();
@@ -114,9 +133,7 @@ CachedTexture* RenderCache::Texture(const Engine& e, const std::string& path, fl
     if (info.svg || rw_ops) SDL_RWclose(rw_ops);
     CachedTexture ct;
     if (s) {
-        ct.tex = SDL_CreateTextureFromSurface(r, s);
-        ct.w = s->w;
-        ct.h = s->h;
+        ct = MakeTexture(s);
         SDL_FreeSurface(s);
         if (ct.tex) SDL_SetTextureBlendMode(ct.tex, SDL_BLENDMODE_BLEND);
         ++stats().rasterizations;
@@ -179,9 +196,7 @@ CachedTexture* RenderCache::TextTexture(const TextKey& key) {
             }
         }
         if (fg) {
-            ct.tex = SDL_CreateTextureFromSurface(r, fg);
-            ct.w = fg->w;
-            ct.h = fg->h;
+            ct = MakeTexture(fg);
             SDL_FreeSurface(fg);
             ++stats().textRenders;
         }
@@ -202,7 +217,7 @@ void RenderCache::EvictText() {
     }
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastFrame > 300) {
-            if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+            Free(it->second);
             it = texts.erase(it);
         } else {
             ++it;

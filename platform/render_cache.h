@@ -68,11 +68,18 @@ public:
     void EvictText();
     // Frees every texture and font (before the renderer and SDL_ttf go).
     void Clear();
+    // Changes whenever a texture is made or freed.
+    uint64_t generation() const { return generation_; }
+    // Pixels held in textures, 4 bytes each.
+    size_t textureBytes() const { return textureBytes_; }
 
 private:
     TTF_Font* Font(int px, bool bold, int outline);
     SDL_Surface* RenderLines(TTF_Font* f, const std::string& text, SDL_Color c, int align);
     CachedTexture* TextTexture(const TextKey& key);
+    // Makes the texture of a surface and counts it.
+    CachedTexture MakeTexture(SDL_Surface* s);
+    void Free(CachedTexture& t);
 
     struct TextSlot {
         TextKey key;
@@ -87,6 +94,8 @@ private:
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<const Text*, TextSlot> textSlots;
     std::string keyScratch;
+    uint64_t generation_ = 0;
+    size_t textureBytes_ = 0;
     RenderStats& stats() { return statsOut ? *statsOut : scratchStats; }
 };
 

@@ -40,6 +40,42 @@ Vec2 Camera2D::ScreenToWorld(Vec2 s) const {
 
 // ---------------------------------------------------------------- implementation
 
+// One copy or fill of a frame, as SDL will get it. A frame's list is compared with the last
+// one's: equal lists draw equal pixels.
+struct DrawCmd {
+    enum class Kind : uint8_t { Fill, Copy, CopyEx };
+    Kind kind = Kind::Copy;
+    bool flip = false;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    uint32_t rgba = 0xFFFFFFFF;  // tint of a copy, colour of a fill
+    SDL_Texture* tex = nullptr;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    float angle = 0;
+    SDL_FPoint centre{};
+    bool operator==(const DrawCmd& o) const {
+        return kind == o.kind && flip == o.flip && blend == o.blend && rgba == o.rgba &&
+               tex == o.tex && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
+               src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+               dst.h == o.dst.h && angle == o.angle && centre.x == o.centre.x &&
+               centre.y == o.centre.y;
+    }
+};
+
+namespace {
+
+uint8_t Channel(float v) { return static_cast<uint8_t>(Clamp(v, 0, 1) * 255); }
+
+uint32_t Rgba(const Color& c) {
+    return (uint32_t(Channel(c.r)) << 24) | (uint32_t(Channel(c.g)) << 16) |
+           (uint32_t(Channel(c.b)) << 8) | Channel(c.a);
+}
+
+// A hovered button brightens by adding a faint copy of itself.
+constexpr uint32_t kHoverGlow = 0xFFFFFF30;
+
+}  // namespace
+
 struct Renderer::Impl {
     Log& log;
     SDL_Window* window = nullptr;
@@ -47,6 +83,8 @@ struct Renderer::Impl {
     SDL_Renderer* r = nullptr;
     RenderStats stats;
     uint64_t frame = 0;
+    uint64_t presented = 0;
+    bool invalid = true;
     std::string screenshotPath;
     std::vector<std::string> screenshotFailures;  // "PATH: reason"
 
@@ -58,9 +96,16 @@ struct Renderer::Impl {
         SpriteRenderer* sprite;
     };
     std::vector<SortKey> sortKeys;
+    // This frame's list and the one on screen.
+    std::vector<DrawCmd> cmds, shown;
+    uint32_t clearRgba = 0, shownClearRgba = 0;
+    uint64_t shownTextures = 0;
+    int shownW = 0, shownH = 0;
     explicit Impl(Log& l) : log(l), cache(l) {
         sprites.reserve(512);
         sortKeys.reserve(512);
+        cmds.reserve(1024);
+        shown.reserve(1024);
     }
 
     ~Impl() {
@@ -72,22 +117,29 @@ struct Renderer::Impl {
         IMG_Quit();
     }
 
-    void Tint(SDL_Texture* t, const Color& c) {
-        SDL_SetTextureColorMod(t, Uint8(Clamp(c.r, 0, 1) * 255), Uint8(Clamp(c.g, 0, 1) * 255),
-                               Uint8(Clamp(c.b, 0, 1) * 255));
-        SDL_SetTextureAlphaMod(t, Uint8(Clamp(c.a, 0, 1) * 255));
+    void Copy(const CachedTexture& t, SDL_Rect src, SDL_FRect dst, uint32_t rgba,
+              SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
+        DrawCmd c;
+        c.kind = DrawCmd::Kind::Copy;
+        c.tex = t.tex;
+        c.src = src;
+        c.dst = dst;
+        c.rgba = rgba;
+        c.blend = blend;
+        cmds.push_back(c);
     }
 
-    // Copies the part of src that lands on screen. The software renderer scales through a
+    // Lists the part of src that lands on screen. The software renderer scales through a
     // buffer the size of the whole destination, so a picture reaching far off screen would
     // cost its full size every frame.
-    void CopyClipped(const Engine& e, const CachedTexture& t, SDL_Rect src, SDL_FRect dst) {
+    void CopyClipped(const Engine& e, const CachedTexture& t, SDL_Rect src, SDL_FRect dst,
+                     uint32_t rgba, SDL_BlendMode blend = SDL_BLENDMODE_BLEND) {
         const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
         const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
         const float x1 = std::min(dst.x + dst.w, W), y1 = std::min(dst.y + dst.h, H);
         if (x1 <= x0 || y1 <= y0 || dst.w <= 0 || dst.h <= 0) return;
         if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
-            SDL_RenderCopyF(r, t.tex, &src, &dst);
+            Copy(t, src, dst, rgba, blend);
             return;
         }
         const float sx = src.w / dst.w, sy = src.h / dst.h;
@@ -98,10 +150,10 @@ struct Renderer::Impl {
         const int ty1 = static_cast<int>(std::ceil((y1 - dst.y) * sy));
         const SDL_Rect part{src.x + tx0, src.y + ty0, std::max(1, tx1 - tx0), std::max(1, ty1 - ty0)};
         const SDL_FRect to{dst.x + tx0 / sx, dst.y + ty0 / sy, (tx1 - tx0) / sx, (ty1 - ty0) / sy};
-        SDL_RenderCopyF(r, t.tex, &part, &to);
+        Copy(t, part, to, rgba, blend);
     }
 
-    void DrawSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s) {
+    void ListSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s) {
         GameObject& o = s.gameObject();
         Affine2 m = o.LocalToWorld();
         // Bodies draw between their last two physics steps.
@@ -136,29 +188,38 @@ struct Renderer::Impl {
         const float H = static_cast<float>(e.screenHeight());
         SDL_FRect dst{originScreen.x - s.pivot.x * wpx, H - originScreen.y - (1 - s.pivot.y) * hpx,
                       wpx, hpx};
-        SDL_FPoint centre{s.pivot.x * wpx, (1 - s.pivot.y) * hpx};
-        Tint(t->tex, s.color);
+        const uint32_t rgba = Rgba(s.color);
         // Most scenery is unrotated: the plain copy skips the (software) rotozoom entirely.
-        if (std::abs(rot) < 0.01f && !s.flipX)
-            CopyClipped(e, *t, SDL_Rect{0, 0, t->w, t->h}, dst);
-        else
-            SDL_RenderCopyExF(r, t->tex, nullptr, &dst, -rot, &centre,
-                              s.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        if (std::abs(rot) < 0.01f && !s.flipX) {
+            CopyClipped(e, *t, SDL_Rect{0, 0, t->w, t->h}, dst, rgba);
+        } else {
+            DrawCmd c;
+            c.kind = DrawCmd::Kind::CopyEx;
+            c.tex = t->tex;
+            c.src = {0, 0, t->w, t->h};
+            c.dst = dst;
+            c.rgba = rgba;
+            c.angle = -rot;
+            c.centre = {s.pivot.x * wpx, (1 - s.pivot.y) * hpx};
+            c.flip = s.flipX;
+            cmds.push_back(c);
+        }
         ++stats.sprites;
     }
 
-    void DrawImage(Engine& e, const Image& img, const Rect& rc) {
+    void ListImage(Engine& e, const Image& img, const Rect& rc, bool glow) {
         const float H = static_cast<float>(e.screenHeight());
         float fill = img.fillMethod == FillMethod::None ? 1.0f : Clamp(img.fillAmount, 0, 1);
         if (fill <= 0) return;
         SDL_FRect dst{rc.x, H - rc.y - rc.h, rc.w, rc.h};
         if (img.sprite.empty()) {
-            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r, Uint8(img.color.r * 255), Uint8(img.color.g * 255),
-                                   Uint8(img.color.b * 255), Uint8(img.color.a * 255));
             if (img.fillMethod == FillMethod::Horizontal) dst.w *= fill;
             if (img.fillMethod == FillMethod::Vertical) dst.y += dst.h * (1 - fill), dst.h *= fill;
-            SDL_RenderFillRectF(r, &dst);
+            DrawCmd c;
+            c.kind = DrawCmd::Kind::Fill;
+            c.dst = dst;
+            c.rgba = Rgba(img.color);
+            cmds.push_back(c);
             return;
         }
         if (img.preserveAspect) {
@@ -171,7 +232,6 @@ struct Renderer::Impl {
         }
         CachedTexture* t = cache.Texture(e, img.sprite, dst.w, dst.h);
         if (!t) return;
-        Tint(t->tex, img.color);
         SDL_Rect src{0, 0, t->w, t->h};
         if (img.fillMethod == FillMethod::Horizontal) {
             src.w = std::max(1, static_cast<int>(t->w * fill));
@@ -183,10 +243,11 @@ struct Renderer::Impl {
             dst.y += dst.h * (1 - fill);
             dst.h *= fill;
         }
-        CopyClipped(e, *t, src, dst);
+        CopyClipped(e, *t, src, dst, Rgba(img.color));
+        if (glow) CopyClipped(e, *t, src, dst, kHoverGlow, SDL_BLENDMODE_ADD);
     }
 
-    void DrawText(Engine& e, const Text& txt, const Rect& rc, float scale) {
+    void ListText(Engine& e, const Text& txt, const Rect& rc, float scale) {
         if (txt.text().empty()) return;
         const int px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
         const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
@@ -203,13 +264,13 @@ struct Renderer::Impl {
         if (txt.align == TextAlign::Right) x += rc.w - w;
         if (txt.valign == TextVAlign::Middle) yTop += (rc.h - h) * 0.5f;
         if (txt.valign == TextVAlign::Bottom) yTop += rc.h - h;
-        SDL_FRect dst{x, yTop, w, h};
-        SDL_RenderCopyF(r, t->tex, nullptr, &dst);
+        Copy(*t, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{x, yTop, w, h}, 0xFFFFFFFF);
     }
 
-    // Draws the UI list from `from` while its canvases' order is below `belowOrder`; returns
-    // where it stopped.
-    size_t DrawUi(Engine& e, const std::vector<GameObject*>& ui, size_t from, int belowOrder) {
+    // Lists the UI from `from` while its canvases' order is below `belowOrder`; returns where
+    // it stopped.
+    size_t ListUi(Engine& e, const std::vector<GameObject*>& ui, size_t from, int belowOrder,
+                  const Button* hovered) {
         size_t k = from;
         for (; k < ui.size(); ++k) {
             GameObject* o = ui[k];
@@ -219,30 +280,23 @@ struct Renderer::Impl {
             if (!rt) continue;
             const float sf = cv ? cv->ScaleFactor() : 1.0f;
             const Rect rc = rt->ScreenRect();
-            if (const Image* img = o->GetComponent<Image>()) DrawImage(e, *img, rc);
+            if (const Image* img = o->GetComponent<Image>()) {
+                const Button* b = hovered ? o->GetComponent<Button>() : nullptr;
+                ListImage(e, *img, rc, b && b == hovered && !b->pressed());
+            }
             if (const Text* txt = o->GetComponent<Text>()) {
                 float scale = sf;
                 for (GameObject* q = o; q && !q->GetComponent<Canvas>(); q = q->parent())
                     scale *= q->localScale().y;
-                DrawText(e, *txt, rc, scale);
+                ListText(e, *txt, rc, scale);
             }
             ++stats.uiElements;
         }
         return k;
     }
 
-    void Render(Engine& e) {
-        using Clock = std::chrono::steady_clock;
-        const auto t0 = Clock::now();
-        ++frame;
-        stats = {};
-        cache.r = r;
-        cache.frame = frame;
-        cache.statsOut = &stats;
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(r, &ow, &oh);
-        if (ow != e.screenWidth() || oh != e.screenHeight()) e.SetScreenSize(ow, oh);
-
+    void List(Engine& e) {
+        cmds.clear();
         const Camera2D* cam = nullptr;
         sprites.clear();
         for (const auto& o : e.objects()) {
@@ -260,24 +314,89 @@ struct Renderer::Impl {
             return a.order != b.order ? a.order < b.order : a.index < b.index;
         });
         for (size_t k = 0; k < sprites.size(); ++k) sprites[k] = sortKeys[k].sprite;
-        const Color bg = cam ? cam->background : Color::Rgb(0x1B2440);
-        SDL_SetRenderDrawColor(r, Uint8(bg.r * 255), Uint8(bg.g * 255), Uint8(bg.b * 255), 255);
-        SDL_RenderClear(r);
+        clearRgba = Rgba(cam ? cam->background : Color::Rgb(0x1B2440)) | 0xFF;
+        const Button* hovered = e.ui().HoveredButton();
         size_t i = 0;
         for (; i < sprites.size() && sprites[i]->order < SpriteRenderer::kOverlayOrder; ++i)
-            DrawSprite(e, cam, *sprites[i]);
+            ListSprite(e, cam, *sprites[i]);
         const auto& ui = e.ui().DrawList();
-        size_t u = DrawUi(e, ui, 0, Canvas::kAboveEverything);
-        for (; i < sprites.size(); ++i) DrawSprite(e, cam, *sprites[i]);
-        DrawUi(e, ui, u, INT32_MAX);
+        size_t u = ListUi(e, ui, 0, Canvas::kAboveEverything, hovered);
+        for (; i < sprites.size(); ++i) ListSprite(e, cam, *sprites[i]);
+        ListUi(e, ui, u, INT32_MAX, hovered);
+    }
 
+    static void SetColor(SDL_Renderer* r, uint32_t rgba) {
+        SDL_SetRenderDrawColor(r, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba));
+    }
+
+    void Draw(int W, int H) {
+        double pixels = 0;
+        auto area = [&](const SDL_FRect& d) {
+            const float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
+            const float x1 = std::min(d.x + d.w, float(W)), y1 = std::min(d.y + d.h, float(H));
+            return x1 > x0 && y1 > y0 ? double(x1 - x0) * double(y1 - y0) : 0.0;
+        };
+        SetColor(r, clearRgba);
+        SDL_RenderClear(r);
+        pixels += double(W) * H;
+        for (const DrawCmd& c : cmds) {
+            pixels += area(c.dst);
+            ++stats.drawCalls;
+            if (c.kind == DrawCmd::Kind::Fill) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                SetColor(r, c.rgba);
+                SDL_RenderFillRectF(r, &c.dst);
+                continue;
+            }
+            SDL_SetTextureBlendMode(c.tex, c.blend);
+            SDL_SetTextureColorMod(c.tex, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8));
+            SDL_SetTextureAlphaMod(c.tex, Uint8(c.rgba));
+            if (c.kind == DrawCmd::Kind::Copy)
+                SDL_RenderCopyF(r, c.tex, &c.src, &c.dst);
+            else
+                SDL_RenderCopyExF(r, c.tex, &c.src, &c.dst, c.angle, &c.centre,
+                                  c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
+        stats.overdraw = W > 0 && H > 0 ? pixels / (double(W) * H) : 0;
+    }
+
+    void Render(Engine& e) {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
+        ++frame;
+        stats = {};
+        cache.r = r;
+        cache.frame = frame;
+        cache.statsOut = &stats;
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        if (ow != e.screenWidth() || oh != e.screenHeight()) e.SetScreenSize(ow, oh);
+        List(e);
+        if (frame % 120 == 0) cache.EvictText();
+        stats.textureBytes = cache.textureBytes();
+        // Same list, same textures, same target: the screen already shows this frame.
+        const bool same = !invalid && screenshotPath.empty() && ow == shownW && oh == shownH &&
+                          clearRgba == shownClearRgba && cache.generation() == shownTextures &&
+                          cmds == shown;
+        if (same) {
+            stats.drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+            return;
+        }
+        Draw(ow, oh);
         if (!screenshotPath.empty()) {
             WriteScreenshot(screenshotPath);
             screenshotPath.clear();
         }
-        if (frame % 120 == 0) cache.EvictText();
         stats.drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
         SDL_RenderPresent(r);
+        stats.presented = true;
+        ++presented;
+        invalid = false;
+        shown.swap(cmds);
+        shownClearRgba = clearRgba;
+        shownTextures = cache.generation();
+        shownW = ow;
+        shownH = oh;
     }
 
     bool WriteScreenshot(const std::string& path) {
@@ -362,6 +481,8 @@ std::pair<int, int> Renderer::OutputSize() const {
 }
 
 void Renderer::Render(Engine& engine) { impl_->Render(engine); }
+void Renderer::Invalidate() { impl_->invalid = true; }
+uint64_t Renderer::presentedFrames() const { return impl_->presented; }
 
 bool Renderer::SaveScreenshot(const std::string& path) { return impl_->WriteScreenshot(path); }
 void Renderer::RequestScreenshot(const std::string& path) { impl_->screenshotPath = path; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,12 +20,17 @@ struct RenderStats {
     int uiElements = 0;
     int textRenders = 0;      // text textures made this frame
     int rasterizations = 0;   // SVG rasterizations this frame
+    int drawCalls = 0;        // copies and fills sent to SDL
+    bool presented = false;   // false: the frame was the same as the last, nothing was drawn
+    double overdraw = 0;      // pixels drawn / screen pixels (0 when nothing was drawn)
+    size_t textureBytes = 0;  // pictures and labels held by the caches
     double drawSeconds = 0;   // CPU time spent drawing this frame
 };
 
 // Draws the scene with SDL's renderer: world sprites through the scene's camera, then the UI,
-// then overlay sprites. Pictures are rasterised once per size and kept across scene loads;
-// text is rendered to a texture only when its string changes.
+// then overlay sprites. A frame is first listed, then drawn only if the list differs from the
+// last one, so a still screen costs no fill and presents nothing. Pictures are rasterised once
+// per size; text is rendered to a texture only when its string changes.
 class Renderer final {
 public:
     struct WindowOptions {
@@ -39,7 +46,11 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     std::pair<int, int> OutputSize() const;
+    // Draws and presents the frame, unless it would look exactly like the one on screen.
     void Render(Engine& engine);
+    // The next frame is drawn and presented even if nothing changed (window exposed or resized).
+    void Invalidate();
+    uint64_t presentedFrames() const;
     // Writes the frame last drawn as PNG (the headless target keeps it after presenting).
     bool SaveScreenshot(const std::string& path);
     // Writes the next frame as PNG before it is presented (works with every backend).

@@ -78,7 +78,19 @@ void UiSystem::CancelAll() {
     focus_ = nullptr;
 }
 
+Button* UiSystem::HoveredButton() {
+    if (!hovering_) return nullptr;
+    for (GameObject* o = HitTest(hoverAt_); o; o = o->parent())
+        if (Button* b = o->GetComponent<Button>())
+            return b->interactable && b->started() ? b : nullptr;
+    return nullptr;
+}
+
 void UiSystem::HandlePointer(const PointerInput& p) {
+    if (p.id == kMousePointer) {
+        hovering_ = true;
+        hoverAt_ = p.position;
+    }
     if (p.phase == PointerPhase::Down) {
         if (FindHeld(p.id)) return;  // a second down without an up: ignore
         GameObject* hit = HitTest(p.position);

@@ -27,6 +27,11 @@ public:
     // Topmost raycast target at a screen point, or null.
     GameObject* HitTest(Vec2 screen);
 
+    // The interactable button under the mouse while it hovers (no finger ever hovers), or null.
+    Button* HoveredButton();
+    // The mouse left the window.
+    void ClearHover() { hovering_ = false; }
+
     void SetFocus(InputField* f);
     InputField* focus() const { return focus_; }
 
@@ -50,6 +55,8 @@ private:
     std::vector<GameObject*> canvases_;
     std::vector<Held> held_;
     InputField* focus_ = nullptr;
+    bool hovering_ = false;
+    Vec2 hoverAt_;
 };
 
 }  // namespace bp
