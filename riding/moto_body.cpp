@@ -10,6 +10,7 @@
 #include "riding/motor_sound.h"
 #include "riding/rw.h"
 #include "run/game_statistic.h"
+#include "traffic/fp_game_statistic.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void SetActive(bp::GameObject* o, bool active) {
 void MotoBody::Start() {
     bp::Engine& e = engine();
     gs = e.FindComponentWithTag<GameStatistic>("GameStatistic");
+    fps = e.FindComponentWithTag<FPGameStatistic>("GameStatistic");
     frontWheel = e.FindComponentWithTag<FWPref>("FW");
     rider = e.FindWithTag("Rider");
     ass = e.FindWithTag("Ass");
@@ -93,9 +95,11 @@ void MotoBody::Crash() {
 void MotoBody::Bonus() {
     if (gs)
         gs->score += 100;
+    else if (fps)
+        fps->score += 100;
     else
         engine().log().Warn("riding",
-                            "a bonus without level statistics (tag \"GameStatistic\"); no points");
+                            "a bonus without ride statistics (tag \"GameStatistic\"); no points");
     AudioManager::PlaySound("Money");
 }
 

@@ -7,6 +7,7 @@ class GameObject;
 class HingeJoint2D;
 }  // namespace bp
 class FWPref;
+class FPGameStatistic;
 class GameStatistic;
 
 // The bike body: hinges the rider to the bike, keeps the rider's seat, hand and foot and the
@@ -24,7 +25,8 @@ class MotoBody final : public bp::Component {
     bp::GameObject* FwCenter = nullptr;   // the front wheel's centre, followed by the fender
 
     // Found on start by tag.
-    GameStatistic* gs = nullptr;       // "GameStatistic"
+    GameStatistic* gs = nullptr;       // "GameStatistic": the level run's statistics
+    FPGameStatistic* fps = nullptr;    // "GameStatistic" in free play: that ride's statistics
     FWPref* frontWheel = nullptr;      // "FW"
     bp::GameObject* rider = nullptr;   // "Rider"
     bp::GameObject* ass = nullptr;     // "Ass"
@@ -41,7 +43,7 @@ class MotoBody final : public bp::Component {
     void OnCollisionEnter2D(const bp::Collision2D& c) override;
     // Ends the run: freeze, game-over panel, vibration, "Crash1", engine muted, controls hidden.
     void Crash();
-    // A traffic bonus: 100 points to the level statistics and "Money".
+    // A traffic bonus: 100 points to the ride's statistics (level or free play) and "Money".
     void Bonus();
 
     // Crash has run at least once (for reports).

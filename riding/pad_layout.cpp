@@ -4,17 +4,21 @@
 
 namespace pad_layout {
 
+void SizeOnScreen(bp::UiRect& rect, bp::Vec2 pixels) {
+    const bp::Canvas* canvas = rect.canvas();
+    const float sf = canvas ? canvas->ScaleFactor() : 1.0f;
+    rect.SetSize({pixels.x / sf, pixels.y / sf});
+    // Parents' scales grow or shrink the rectangle on screen: take them out.
+    const bp::Rect onScreen = rect.ScreenRect();
+    if (onScreen.w > 0 && onScreen.h > 0)
+        rect.SetSize({rect.sizeDelta.x * pixels.x / onScreen.w,
+                      rect.sizeDelta.y * pixels.y / onScreen.h});
+}
+
 bool SizeSquareOnScreen(bp::Image& image, float pixels) {
     auto* rect = image.gameObject().GetComponent<bp::UiRect>();
     if (!rect) return false;
-    const bp::Canvas* canvas = rect->canvas();
-    const float sf = canvas ? canvas->ScaleFactor() : 1.0f;
-    rect->SetSize({pixels / sf, pixels / sf});
-    // Parents' scales grow or shrink the rectangle on screen: take them out.
-    const bp::Rect onScreen = rect->ScreenRect();
-    if (onScreen.w > 0 && onScreen.h > 0)
-        rect->SetSize(
-            {rect->sizeDelta.x * pixels / onScreen.w, rect->sizeDelta.y * pixels / onScreen.h});
+    SizeOnScreen(*rect, {pixels, pixels});
     return true;
 }
 

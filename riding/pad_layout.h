@@ -4,8 +4,12 @@
 
 namespace pad_layout {
 
-// Gives an image's rectangle a square size of `pixels` on screen, whatever the canvas scale and
-// the parents' scales. Returns false (and leaves it) when the image has no rectangle.
+// Gives a rectangle the size `pixels` on screen, whatever the canvas scale and the parents'
+// scales.
+void SizeOnScreen(bp::UiRect& rect, bp::Vec2 pixels);
+
+// Gives an image's rectangle a square size of `pixels` on screen. Returns false (and leaves
+// it) when the image has no rectangle.
 bool SizeSquareOnScreen(bp::Image& image, float pixels);
 
 // Screen point of a rectangle's pivot.

@@ -8,11 +8,8 @@
 
 #include <string>
 
-#include "data/crypto.h"
-#include "data/save_json.h"
 #include "data/save_system.h"
 #include "localization/localized_text.h"
-#include "platform/device.h"
 #include "platform/engine.h"
 #include "riding/autopilot.h"
 #include "riding/pad_keyboard.h"
@@ -25,6 +22,7 @@
 #include "run/scenes.h"
 #include "run/score.h"
 #include "scenes/bike_templates.h"
+#include "scenes/ride_panels.h"
 #include "scenes/ride_pieces.h"
 #include "scenes/rider_templates.h"
 #include "scenes/run_templates.h"
@@ -50,51 +48,6 @@ constexpr float kRideCameraY = -7;  // the bottom edge at the road's bottom, y -
 // pad (right 0.7 of the height): its centre, in reference units from the screen's centre.
 constexpr float kHudX = -162;
 
-// The scenery is chosen while the scene is built, before the save component has started, so
-// the chapter is read from the save file here (the first chapter when there is none).
-int SavedChapter(Engine& e) {
-    std::string text;
-    if (!ReadFile(JoinPath(e.device().dataDir(), SaveSystem::kFileName), &text)) return 0;
-    const auto json = Crypto::Decrypt(text);
-    const auto record = json ? SaveFromJson(*json) : std::nullopt;
-    return record ? record->chapterSel : 0;
-}
-
-LocalizedText& Localize(Button& b) {
-    GameObject* label = b.gameObject().FindChild(b.gameObject().name() + "Label");
-    return label->AddComponent<LocalizedText>();
-}
-
-Text& Plain(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a, Vec2 pos,
-            Vec2 box, TextAlign align = TextAlign::Center) {
-    Text& t = MakeText(e, parent, name, "", size, a, pos, box, align);
-    t.outline = 3;
-    t.outlineColor = {0, 0, 0, 0.5f};
-    return t;
-}
-
-LocalizedText& Label(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a,
-                     Vec2 pos, Vec2 box, TextAlign align = TextAlign::Center) {
-    return Plain(e, parent, name, size, a, pos, box, align).gameObject().AddComponent<LocalizedText>();
-}
-
-// A full-screen dimmer that also keeps presses away from the ride under it, with a panel on
-// it; the panel's header band is its top 18%.
-struct Modal {
-    GameObject* root;
-    float headerY;
-};
-Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos, Vec2 size) {
-    GameObject& veil = MakeImage(e, canvas, name, "", kStretch, {0, 0}, {0, 0});
-    veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.5f};
-    MakeImage(e, veil, name + "Box", "ui/panel.svg", kCenter, pos, size).GetComponent<Image>()->raycastTarget = false;
-    return {&veil, pos.y + size.y * 0.41f};
-}
-
-Button& Secondary(Engine& e, GameObject& parent, const std::string& name, Vec2 pos, std::function<void()> f) {
-    return MakeButton(e, parent, name, "", kCenter, pos, {280, 112}, std::move(f), false);
-}
-
 void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     GameObject& barFrame = MakeImage(e, canvas, "ProgressFrame", "ui/bar_frame.svg", kTop, {kHudX, -22}, {640, 36});
     barFrame.GetComponent<Image>()->raycastTarget = false;
@@ -114,12 +67,12 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     goal.progress->fillMethod = FillMethod::Horizontal;
     goal.progress->fillAmount = 0;
     // "123/500": the run's points and the next goal, side by side under the bar.
-    Text& points = Plain(e, canvas, "ScoreLabel", 54, kTop, {kHudX - 150, -128}, {300, 70}, TextAlign::Right);
+    Text& points = OutlinedText(e, canvas, "ScoreLabel", 54, kTop, {kHudX - 150, -128}, {300, 70}, TextAlign::Right);
     points.gameObject().AddComponent<Score>().txt = &points;
-    goal.txt = &Plain(e, canvas, "GoalLabel", 54, kTop, {kHudX + 150, -128}, {300, 70}, TextAlign::Left);
+    goal.txt = &OutlinedText(e, canvas, "GoalLabel", 54, kTop, {kHudX + 150, -128}, {300, 70}, TextAlign::Left);
     goal.txt->color = Color::Rgb(0xFFD23F);
 
-    Text& info = Plain(e, canvas, "InfoText", 30, kBottomLeft, {30, 24}, {420, 90}, TextAlign::Left);
+    Text& info = OutlinedText(e, canvas, "InfoText", 30, kBottomLeft, {30, 24}, {420, 90}, TextAlign::Left);
     info.valign = TextVAlign::Bottom;
     info.color = {1, 1, 1, 0.8f};
     info.gameObject().AddComponent<InfoText>().text = &info;
@@ -128,13 +81,13 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
 
 void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
     const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {900, 600});
-    Label(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
-    Localize(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 60}, {560, 130}, [&sc] { sc.Pause(); }))
+    OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
+    LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 60}, {560, 130}, [&sc] { sc.Pause(); }))
         .key = "RESUME";
-    Localize(Secondary(e, *m.root, "PauseRetryButton", {-160, -110}, [&sc] { sc.Retry(); })).key = "RETRY";
-    Localize(Secondary(e, *m.root, "PauseMenuButton", {160, -110}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -110}, [&sc] { sc.Retry(); })).key = "RETRY";
+    LocalizeButton(SecondaryButton(e, *m.root, "PauseMenuButton", {160, -110}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizedText& keys = Label(e, *m.root, "KeysHint", 26, kCenter, {0, -225}, {840, 50});
+    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", 26, kCenter, {0, -225}, {840, 50});
     keys.key = "KEYS HINT";
     sc.pausePanel = m.root;
 }
@@ -143,12 +96,12 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc) {
     const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {900, 560});
     m.root->SetTag("GameOver");
-    Label(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
-    Label(e, *m.root, "CrashedText", 56, kCenter, {0, 60}, {800, 100}).key = "CRASHED";
-    Localize(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -120}, {320, 120},
+    OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
+    OutlinedLabel(e, *m.root, "CrashedText", 56, kCenter, {0, 60}, {800, 100}).key = "CRASHED";
+    LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -120}, {320, 120},
                         [&sc] { sc.Retry(); }))
         .key = "RETRY";
-    Localize(Secondary(e, *m.root, "GameOverMenuButton", {-160, -120}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, *m.root, "GameOverMenuButton", {-160, -120}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
 }
 
@@ -157,21 +110,21 @@ void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc) {
 // NEXT LEVEL or CHAPTERS (never both: the finish hides the one that does not apply).
 void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& gs, Text*& coins) {
     const Modal m = MakeModal(e, canvas, "FinishPanel", {0, 110}, {1040, 800});
-    Label(e, *m.root, "FinishTitle", 72, kCenter, {-250, m.headerY - 4}, {480, 100}).key = "FINISH";
-    Text& result = Plain(e, *m.root, "ScoreText", 46, kCenter, {0, 250}, {960, 150});
+    OutlinedLabel(e, *m.root, "FinishTitle", 72, kCenter, {-250, m.headerY - 4}, {480, 100}).key = "FINISH";
+    Text& result = OutlinedText(e, *m.root, "ScoreText", 46, kCenter, {0, 250}, {960, 150});
     gs.ScoreText = &result;
     GameObject& coin = MakeImage(e, *m.root, "CoinIcon", "ui/coin.svg", kCenter, {-120, -62}, {80, 80});
     coin.GetComponent<Image>()->raycastTarget = false;
-    coins = &Plain(e, *m.root, "CoinsText", 54, kCenter, {90, -62}, {300, 80}, TextAlign::Left);
+    coins = &OutlinedText(e, *m.root, "CoinsText", 54, kCenter, {90, -62}, {300, 80}, TextAlign::Left);
 
-    Localize(Secondary(e, *m.root, "FinishMenuButton", {-340, -190}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, *m.root, "FinishMenuButton", {-340, -190}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    Localize(Secondary(e, *m.root, "FinishRetryButton", {-30, -190}, [&sc] { sc.Retry(); })).key = "RETRY";
+    LocalizeButton(SecondaryButton(e, *m.root, "FinishRetryButton", {-30, -190}, [&sc] { sc.Retry(); })).key = "RETRY";
     Button& next = MakeButton(e, *m.root, "NextButton", "", kCenter, {300, -190}, {340, 124}, [&gs] { gs.PlayNext(); });
-    Localize(next).key = "NEXT LEVEL";
+    LocalizeButton(next).key = "NEXT LEVEL";
     Button& chaps = MakeButton(e, *m.root, "ChaptersButton", "", kCenter, {300, -190}, {340, 124},
                                [&sc] { sc.LoadScene(kChapterScene); });
-    Localize(chaps).key = "CHAPTERS";
+    LocalizeButton(chaps).key = "CHAPTERS";
     gs.next = &next.gameObject();
     gs.chaps = &chaps.gameObject();
     gs.FinishPanel = m.root;

@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 #include "riding/ride_report.h"
 #include "run/game_statistic.h"
+#include "traffic/fp_game_statistic.h"
+#include "traffic/road_up_down.h"
 #include "scenes/scenes.h"
 
 namespace bp {
@@ -16,13 +18,29 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(scene::kLevelSelect, "LevelSelect", BuildLevelSelectScene);
     engine.RegisterScene(scene::kGame, "Game", BuildGameScene);
     engine.RegisterScene(scene::kShop, "Shop", BuildShopScene);
+    engine.RegisterScene(scene::kFreePlay, "FreePlay", BuildFreePlayScene);
 }
 
 namespace {
 
-// The state of a ride, for --report: the bike, and the level run when there is one.
+// Free play's run: the bike's lane and the run's score.
+void ReportFreePlay(Engine& e, nlohmann::ordered_json& report) {
+    const auto* fps = e.FindComponentWithTag<FPGameStatistic>("GameStatistic");
+    const auto* rud = e.FindComponentWithTag<RoadUpDown>("BikeCNTRL");
+    if (!fps && !rud) return;
+    nlohmann::ordered_json run;
+    if (rud) run["lane"] = rud->line;
+    if (fps) {
+        run["score"] = fps->score;
+        run["shownScore"] = fps->Rounded();
+    }
+    report["freePlay"] = std::move(run);
+}
+
+// The state of a ride, for --report: the bike, and the level run or free-play run there is.
 void ReportRide(Engine& e, nlohmann::ordered_json& report) {
     AddRideReport(e, report);
+    ReportFreePlay(e, report);
     GameObject* o = e.FindWithTag("GameStatistic");
     const GameStatistic* gs = o ? o->GetComponent<GameStatistic>() : nullptr;
     if (!gs) return;

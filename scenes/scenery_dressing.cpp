@@ -171,10 +171,10 @@ void AddSky(bp::Engine& e, const ChapterLook& look) {
     AddSprite(Make(e, "Sky", {0, -5, 0}), Art(look, "sky"), {w, w * 9 / 16}, kSky, {0.5f, 0.5f});
 }
 
-void AddFar(bp::Engine& e, const ChapterLook& look) {
+void AddFar(bp::Engine& e, const ChapterLook& look, float lift) {
     const Vec2 tile = ArtSize(e, Art(look, "far"));
     const float period = PeriodFor(kFarStart - kFarEnd, tile.x);
-    GameObject& far = TileStrip(e, "Far", Art(look, "far"), tile, -15.4f, period,
+    GameObject& far = TileStrip(e, "Far", Art(look, "far"), tile, -15.4f + lift, period,
                                 Cover(kFarEnd, kFarStart, kFarCoef, period, tile.x / 2), kFar);
     auto& s = far.AddComponent<FenceScroll>();
     s.coef = kFarCoef;
@@ -182,9 +182,9 @@ void AddFar(bp::Engine& e, const ChapterLook& look) {
     s.end = kFarEnd;
 }
 
-void AddMill(bp::Engine& e, const ChapterLook& look) {
+void AddMill(bp::Engine& e, const ChapterLook& look, float lift) {
     if (look.rotorHeight <= 0) return;
-    GameObject& tower = Make(e, "Mill", {kMillFirstX, -15.0f, 0});
+    GameObject& tower = Make(e, "Mill", {kMillFirstX, -15.0f + lift, 0});
     AddSprite(tower, Art(look, "mill_tower"), ArtSize(e, Art(look, "mill_tower")), kTower);
     auto& s = tower.AddComponent<FenceScroll>();
     s.coef = kMillCoef;
@@ -238,12 +238,12 @@ void AddHouses(bp::Engine& e, const ChapterLook& look, std::mt19937& rng) {
     Prefill(e, houses.buildings, scenery::kSpawnX - look.houseThreshold, look.housesY, rng);
 }
 
-void AddGrass(bp::Engine& e, const ChapterLook& look) {
+void AddGrass(bp::Engine& e, const ChapterLook& look, float lift) {
     const GrassScroll probe;
     const float limit = probe.LeftLimit(), restart = probe.RestartX();
     const Vec2 tile = ArtSize(e, Art(look, "grass"));
     const float period = PeriodFor(restart - limit, tile.x);
-    TileStrip(e, "Grass", Art(look, "grass"), tile, -16.1f, period,
+    TileStrip(e, "Grass", Art(look, "grass"), tile, -16.1f + lift, period,
               Cover(limit, restart, 1, period, tile.x / 2), kGrass)
         .AddComponent<GrassScroll>();
 }
@@ -289,17 +289,18 @@ void AddLamps(bp::Engine& e, const ChapterLook& look) {
     lamps.AddComponent<FonarScroll>();
 }
 
-void AddObjects(bp::Engine& e, const ChapterLook& look, std::mt19937& rng) {
+void AddObjects(bp::Engine& e, const ChapterLook& look, std::mt19937& rng, int32_t lift) {
     // Big pieces (0 and 3) in one chain, small ones (1 and 2) in the other, in front of them.
     GameObject& big = Make(e, "ObjectSpawner", {scenery::kSpawnX, look.objectsY, 0});
     big.SetTag("OS");
     auto& os = big.AddComponent<Objects>();
     os.height = look.objectsY;
-    GameObject& small = Make(e, "ObjectSpawner2", {scenery::kSpawnX, kObjects2Height, 0});
+    const int32_t height2 = kObjects2Height + lift;
+    GameObject& small = Make(e, "ObjectSpawner2", {scenery::kSpawnX, static_cast<float>(height2), 0});
     small.SetTag("OS2");
     auto& os2 = small.AddComponent<Objects2>();
-    os2.height = kObjects2Height;
-    const float lift2 = look.objectsY - static_cast<float>(kObjects2Height);
+    os2.height = height2;
+    const float lift2 = look.objectsY - static_cast<float>(height2);
     for (int i : {0, 3, 1, 2}) {
         const std::string art = Art(look, "object" + std::to_string(i));
         const std::string name = "Object" + std::to_string(i);
@@ -343,23 +344,57 @@ const char* ChapterName(int chapter) {
 
 }  // namespace scenery
 
-void DressRideScenery(bp::Engine& e, int chapter) {
+namespace {
+
+const ChapterLook& LookOf(bp::Engine& e, int chapter) {
     if (chapter < 0 || chapter >= scenery::kChapterCount) {
         e.log().Warn("scenery", "no chapter " + std::to_string(chapter) +
                                     "; the ride is dressed as " + kLooks[0].name);
         chapter = 0;
     }
-    const ChapterLook& look = kLooks[chapter];
+    return kLooks[chapter];
+}
+
+// Everything but the road, raised by `lift` (whole units: the second object chain stands at
+// a whole-unit height).
+void DressRoadside(bp::Engine& e, const ChapterLook& base, int chapter, int32_t lift) {
+    ChapterLook look = base;
+    const float up = static_cast<float>(lift);
+    look.housesY += up;
+    look.poleY += up;
+    look.fenceY += up;
+    look.lampY += up;
+    look.objectsY += up;
     std::mt19937 rng(static_cast<uint32_t>(e.time().frameCount * 2654435761u) +
                      static_cast<uint32_t>(chapter));
     AddSky(e, look);
-    AddFar(e, look);
-    AddMill(e, look);
+    AddFar(e, look, up);
+    AddMill(e, look, up);
     AddHouses(e, look, rng);
-    AddGrass(e, look);
+    AddGrass(e, look, up);
     AddPoles(e, look);
     AddFence(e, look);
     AddLamps(e, look);
-    AddObjects(e, look, rng);
+    AddObjects(e, look, rng, lift);
+}
+
+}  // namespace
+
+void DressRideScenery(bp::Engine& e, int chapter) {
+    const ChapterLook& look = LookOf(e, chapter);
+    DressRoadside(e, look, static_cast<int>(&look - kLooks), 0);
     AddRoad(e, look);
+}
+
+void DressFreePlayScenery(bp::Engine& e, int chapter, int32_t lift, const std::string& roadArt,
+                          float roadBottom) {
+    const ChapterLook& look = LookOf(e, chapter);
+    DressRoadside(e, look, static_cast<int>(&look - kLooks), lift);
+    const RazmtkaScroll probe;
+    const float limit = probe.LeftLimit(), restart = probe.RestartX();
+    const Vec2 tile = ArtSize(e, roadArt);
+    const float period = PeriodFor(restart - limit, tile.x);
+    TileStrip(e, "RoadStrip", roadArt, tile, roadBottom, period,
+              Cover(limit, restart, 1, period, tile.x / 2), kRoad)
+        .AddComponent<RazmtkaScroll>();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace bp {
 class Engine;
 }
@@ -13,6 +16,11 @@ class Engine;
 // Scenery draws at orders -200..-100, so anything at order 0 or above is in front of it.
 // Call it while the scene is being built; every layer follows the drive controller (tag "FW").
 void DressRideScenery(bp::Engine& e, int chapter);
+
+// Free play's scenery: the chapter's roadside raised by `lift` units behind a wide road drawn
+// by the tile `roadArt` (an asset path) with its bottom edge at `roadBottom`.
+void DressFreePlayScenery(bp::Engine& e, int chapter, int32_t lift, const std::string& roadArt,
+                          float roadBottom);
 
 namespace scenery {
 inline constexpr int kChapterCount = 5;

@@ -11,4 +11,5 @@ void BuildLevelSelectScene(Engine& e);
 void BuildGameScene(Engine& e);
 void BuildGarageScene(Engine& e);
 void BuildShopScene(Engine& e);
+void BuildFreePlayScene(Engine& e);
 }  // namespace bp

@@ -1,0 +1,48 @@
+#include "scenes/ride_panels.h"
+
+#include "data/crypto.h"
+#include "data/save_json.h"
+#include "data/save_system.h"
+#include "platform/device.h"
+
+namespace bp::build {
+
+LocalizedText& LocalizeButton(Button& b) {
+    GameObject* label = b.gameObject().FindChild(b.gameObject().name() + "Label");
+    return label->AddComponent<LocalizedText>();
+}
+
+Text& OutlinedText(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a,
+                   Vec2 pos, Vec2 box, TextAlign align) {
+    Text& t = MakeText(e, parent, name, "", size, a, pos, box, align);
+    t.outline = 3;
+    t.outlineColor = {0, 0, 0, 0.5f};
+    return t;
+}
+
+LocalizedText& OutlinedLabel(Engine& e, GameObject& parent, const std::string& name, float size,
+                             const Anchor& a, Vec2 pos, Vec2 box, TextAlign align) {
+    return OutlinedText(e, parent, name, size, a, pos, box, align).gameObject().AddComponent<LocalizedText>();
+}
+
+Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos, Vec2 size) {
+    GameObject& veil = MakeImage(e, canvas, name, "", kStretch, {0, 0}, {0, 0});
+    veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.5f};
+    MakeImage(e, veil, name + "Box", "ui/panel.svg", kCenter, pos, size).GetComponent<Image>()->raycastTarget = false;
+    return {&veil, pos.y + size.y * 0.41f};
+}
+
+Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
+                        std::function<void()> f) {
+    return MakeButton(e, parent, name, "", kCenter, pos, {280, 112}, std::move(f), false);
+}
+
+int SavedChapter(Engine& e) {
+    std::string text;
+    if (!ReadFile(JoinPath(e.device().dataDir(), SaveSystem::kFileName), &text)) return 0;
+    const auto json = Crypto::Decrypt(text);
+    const auto record = json ? SaveFromJson(*json) : std::nullopt;
+    return record ? record->chapterSel : 0;
+}
+
+}  // namespace bp::build

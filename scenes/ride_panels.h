@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "localization/localized_text.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "scenes/ui_builder.h"
+
+namespace bp::build {
+
+// The UI kit's pieces that both ride scenes lay their HUD and panels out with.
+
+// The localized label of a button made by MakeButton (its child "<name>Label").
+LocalizedText& LocalizeButton(Button& b);
+
+// A text with the rides' soft dark outline, readable over any scenery.
+Text& OutlinedText(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a,
+                   Vec2 pos, Vec2 box, TextAlign align = TextAlign::Center);
+// The same, localized.
+LocalizedText& OutlinedLabel(Engine& e, GameObject& parent, const std::string& name, float size,
+                             const Anchor& a, Vec2 pos, Vec2 box, TextAlign align = TextAlign::Center);
+
+// A full-screen dimmer that also keeps presses away from the ride under it, with a panel on
+// it; the panel's header band is its top 18%.
+struct Modal {
+    GameObject* root;
+    float headerY;
+};
+Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos, Vec2 size);
+
+// A panel's secondary button, 280 x 112.
+Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
+                        std::function<void()> f);
+
+// The chapter of the saved record (the first one when there is none). Scenery is chosen while
+// a scene is built, before the save component has started, so it reads the file itself.
+int SavedChapter(Engine& e);
+
+}  // namespace bp::build

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/prefab.h"
+
+namespace bp {
+
+// Object templates of free play.
+namespace traffic_templates {
+
+// Collision categories: a car or bonus meets the bike's lane trigger and nothing else (not the
+// road, not the bike's own colliders, not the wheel probes).
+inline constexpr uint16_t kLaneTriggerCategory = 0x0002;
+inline constexpr uint16_t kTrafficCategory = 0x0004;
+
+// The ground line of a lane lies this far under the lane's height: where wheels touch.
+inline constexpr float kGroundBelowLane = 1.3f;
+
+// One template per catalogue bike, by id: the bike's root in free play, tagged "BikeOnRoad"
+// (the lane changer moves it), holding the bike, the road under it (tagged "BikeOnRoad": the
+// bike body touching it is a crash) and, on the bike's body, the lane trigger "LaneTrigger"
+// with BikeOnRoad. On start it takes the rider clone along, so both move between lanes.
+std::vector<PrefabRef> FreePlayBikes();
+
+// Cars and bonuses going the bike's way (lanes 0 and 1) and oncoming (lanes 2 and 3). Each car
+// has its body "Car" (picture, collider, Danger); oncoming ones also carry an Arrow. Each bonus
+// has its body "Bonus". Made once, shared by every free-play scene.
+const std::vector<PrefabRef>& CarsRight();
+const std::vector<PrefabRef>& CarsLeft();
+
+}  // namespace traffic_templates
+}  // namespace bp

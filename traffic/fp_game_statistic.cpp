@@ -1,0 +1,56 @@
+#include "traffic/fp_game_statistic.h"
+
+#include <cmath>
+#include <string>
+
+#include "data/save_system.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "riding/fw_pref.h"
+#include "riding/rw.h"
+#include "riding/wheel_pos_colider.h"
+
+void FPGameStatistic::Start() {
+    if (FinishPanel) FinishPanel->SetActive(false);
+    SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
+    wheel = engine().FindComponentWithTag<FWPref>("FW");
+    fwp = engine().FindComponentWithTag<WheelPosColider>("FWPos");
+    if (!wheel || !fwp) engine().log().Warn("run", "no bike (tags FW, FWPos) in free play; nothing is counted");
+    if (fwp) onGround = fwp->onGround;
+}
+
+void FPGameStatistic::FixedUpdate() {
+    RideSample s;
+    if (wheel && fwp) {
+        s.speed = wheel->speed;
+        s.upAngle = wheel->upAngle;
+        s.frontOnGround = fwp->onGround;
+        s.rearOnGround = wheel->RW && wheel->RW->rwGround;
+    }
+    Step(s, engine().fixedDeltaTime());
+}
+
+void FPGameStatistic::Step(const RideSample& bike, float dt) {
+    if (bike.frontOnGround && bike.rearOnGround) start = true;
+    if (start) {
+        speedcoef = bike.speed / 100 + 1;
+        onGround = bike.frontOnGround;
+        score += RidePoints(bike, speedcoef, coef, dt);
+    }
+    const int32_t r = Rounded();
+    if (ScoreText && r != shown_) {
+        ScoreText->SetText(std::to_string(r));
+        shown_ = r;
+    }
+}
+
+int32_t FPGameStatistic::Rounded() const { return static_cast<int32_t>(std::nearbyint(score)); }
+
+void FPGameStatistic::Finish() {
+    const int32_t r = Rounded();
+    if (SV && r > SV->sv.bestScore) {
+        SV->sv.bestScore = r;
+        SV->svSave();
+    }
+    engine().LoadScene(kMainMenuScene);
+}
