@@ -148,8 +148,7 @@ void BuildFreePlayScene(Engine& e) {
     sc.rider = RiderTemplates();
     sc.ads = &e.CreateObject("MobAdsSimple").AddComponent<MobAdsSimple>();
     controls.AddComponent<Keyboard>().sc = &sc;
-    // The Up arrow changes lanes here.
-    controls.AddComponent<PadKeyboard>().halfThrottleKey = Key::Unknown;
+    controls.AddComponent<PadKeyboard>();
 
     GameObject& lanes = e.CreateObject("BikeCNTRL");
     lanes.SetTag("BikeCNTRL");
