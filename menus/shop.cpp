@@ -188,13 +188,7 @@ void Shop::ShowItem() {
 void Shop::BuySuit() {
     if (!SV || shSuits.empty()) return;
     const Suit& s = shSuits[countS];
-    // The shown item stays listed after a purchase: it must not be bought twice.
-    if (Owns(SV->sv.gotSuits, s.id) || SV->sv.coins < s.price) return;
-    SV->sv.coins -= s.price;
-    SV->sv.gotSuits.push_back(s.id);
-    SV->svSave();
-    Purchased();
-    if (buyPanel) buyPanel->SetActive(true);
+    if (!Pay(s.id, s.price, SV->sv.gotSuits)) return;
     SetText(buyText, GetLocalizedValue("YOU BOUGHT") + GetLocalizedValue(s.color) + " " +
                          GetLocalizedValue("SUIT") + "!");
     AudioManager::PlaySound("Money");
@@ -203,22 +197,25 @@ void Shop::BuySuit() {
 void Shop::BuyBike() {
     if (!SV || shBikes.empty()) return;
     const Bike& b = shBikes[countB];
-    if (Owns(SV->sv.gotBikes, b.id) || SV->sv.coins < b.price) return;
-    SV->sv.coins -= b.price;
-    SV->sv.gotBikes.push_back(b.id);
-    SV->svSave();
-    Purchased();
-    if (buyPanel) buyPanel->SetActive(true);
+    if (!Pay(b.id, b.price, SV->sv.gotBikes)) return;
     SetText(buyText, GetLocalizedValue("YOU BOUGHT") + b.name + "!");
     AudioManager::PlaySound("Money");
 }
 
-// The screen follows the purchase before any text is looked up (a lookup may fail): the coins
-// left, and the shown item marked owned with nothing more to buy.
-void Shop::Purchased() {
+// Takes the price, adds the id to the owned list and saves; then the screen follows before
+// any text is looked up (a lookup may fail): the coins left, the shown item marked owned with
+// nothing more to buy, and the notice. The shown item stays listed after a purchase, so an id
+// already owned buys nothing; nor do coins short of the price.
+bool Shop::Pay(int32_t id, int32_t price, std::vector<int32_t>& owned) {
+    if (Owns(owned, id) || SV->sv.coins < price) return false;
+    SV->sv.coins -= price;
+    owned.push_back(id);
+    SV->svSave();
     SV->ShowCoins();
     SetInteractable(buyButton, false);
     if (ownedMark) ownedMark->SetActive(true);
+    if (buyPanel) buyPanel->SetActive(true);
+    return true;
 }
 
 void Shop::CloseBuyPanel() {

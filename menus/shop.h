@@ -86,5 +86,5 @@ class Shop final : public bp::Component {
     void ShowItem();
     void ClearShown();
     bool OwnsShown() const;
-    void Purchased();
+    bool Pay(int32_t id, int32_t price, std::vector<int32_t>& owned);
 };

@@ -18,8 +18,6 @@ namespace {
 using namespace build;
 
 const Color kName = Color::Rgb(0xFFD23F);
-const Color kCaption = Color::Rgb(0xAEB9E6);
-const Color kInk = Color::Rgb(0x10162B);
 
 constexpr float kGroundY = GarageCanvas::kBikeAt.y - kBikeOriginAboveGround;
 constexpr float kCameraY = -3.5f;
@@ -61,7 +59,7 @@ void BuildGarageScene(Engine& e) {
     Text& name = MakeText(e, panel, "BikeName", "", 60, kCenter, {0, 280}, {660, 100});
     name.color = kName;
     name.outline = 4;
-    name.outlineColor = kInk;
+    name.outlineColor = kShowroomInk;
     garage.bikeName = &name;
 
     // Captions right-aligned, figures left-aligned, line for line at one size.
@@ -69,11 +67,11 @@ void BuildGarageScene(Engine& e) {
     LocalizedText& captions = KeyLabel(e, panel, "FigureCaptions", kFigures, kCenter, {-90, 130},
                                        {400, 130}, TextAlign::Right);
     captions.key = "GARAGE TABLE";
-    captions.gameObject().GetComponent<Text>()->color = kCaption;
+    captions.gameObject().GetComponent<Text>()->color = kShowroomCaption;
     Text& figures = MakeText(e, panel, "BikeFigures", "", kFigures, kCenter, {215, 130}, {190, 130},
                              TextAlign::Left);
     figures.outline = 3;
-    figures.outlineColor = kInk;
+    figures.outlineColor = kShowroomInk;
     garage.power = &figures;
 
     LocalizedText* bikeRow = nullptr;

@@ -17,8 +17,6 @@ namespace {
 
 using namespace build;
 
-const Color kCaption = Color::Rgb(0xAEB9E6);
-const Color kInk = Color::Rgb(0x10162B);
 const Color kOwned = Color::Rgb(0x7CE38B);
 
 constexpr float kGroundY = Shop::kBikeAt.y - kBikeOriginAboveGround;
@@ -64,7 +62,7 @@ void BuildBuyPanel(Engine& e, GameObject& canvas, Shop& shop) {
         ->raycastTarget = false;
     Text& text = MakeText(e, veil, "BuyText", "", 54, kCenter, {0, 20}, {1000, 120});
     text.outline = 3;
-    text.outlineColor = kInk;
+    text.outlineColor = kShowroomInk;
     Button& ok = MakeButton(e, veil, "BuyPanelClose", "", kCenter, {0, -140}, {320, 120},
                             [&shop] { shop.CloseBuyPanel(); });
     LabelOf(ok).key = "OK";
@@ -111,13 +109,13 @@ void BuildShopScene(Engine& e) {
     shop.bikesButton = &bikes;
 
     Text& table = Figures(e, panel, "PriceTextTable", {-175, 60}, {320, 240}, TextAlign::Right);
-    table.color = kCaption;
+    table.color = kShowroomCaption;
     Text& figures = Figures(e, panel, "PriceText", {180, 60}, {340, 240}, TextAlign::Left);
     figures.outline = 3;
-    figures.outlineColor = kInk;
+    figures.outlineColor = kShowroomInk;
     Text& empty = MakeText(e, panel, "PriceTextEmpty", "", 48, kCenter, {0, 90}, {640, 200});
     empty.outline = 3;
-    empty.outlineColor = kInk;
+    empty.outlineColor = kShowroomInk;
     shop.priceTextTable = &table;
     shop.priceText = &figures;
     shop.priceTextEmpty = &empty;

@@ -10,8 +10,6 @@ namespace bp::build {
 namespace {
 
 constexpr int kMainMenuScene = 0;
-const Color kInk = Color::Rgb(0x10162B);
-
 // The pictures: the backdrop is 2400x1080 (a 20:9 phone; narrower screens see its middle),
 // the podium 1000x250 with the middle of its top at picture y 60.
 constexpr float kBackdropAspect = 2400.0f / 1080;
@@ -26,7 +24,7 @@ constexpr int kPodiumOrder = -50;
 Showroom MakeShowroom(Engine& e, float groundY, float cameraY) {
     Showroom room;
     // World sprites, so the shown bike and rider draw in front of them and under the UI.
-    MakeCamera(e, kShowroomHalfHeight, kInk, {kShowroomCameraX, cameraY, 0});
+    MakeCamera(e, kShowroomHalfHeight, kShowroomInk, {kShowroomCameraX, cameraY, 0});
     const float h = 2 * kShowroomHalfHeight;
     MakeSprite(e, "Backdrop", "ui/bg_garage.svg", {kShowroomCameraX, cameraY, 0},
                {h * kBackdropAspect, h}, kBackdropOrder);
@@ -44,7 +42,7 @@ Showroom MakeShowroom(Engine& e, float groundY, float cameraY) {
     room.title = &KeyLabel(e, canvas, "Title", 76, kTop, {0, -26}, {1100, 110});
     Text& title = *room.title->gameObject().GetComponent<Text>();
     title.outline = 5;
-    title.outlineColor = kInk;
+    title.outlineColor = kShowroomInk;
     return room;
 }
 

@@ -20,6 +20,10 @@ struct Showroom {
     LocalizedText* title = nullptr;  // the scene sets its key
 };
 
+// Ink for outlines and the camera's background, and the captions' colour.
+inline const Color kShowroomInk = Color::Rgb(0x10162B);
+inline const Color kShowroomCaption = Color::Rgb(0xAEB9E6);
+
 // The camera's centre x and half height, world units.
 inline constexpr float kShowroomCameraX = 5;
 inline constexpr float kShowroomHalfHeight = 7.5f;

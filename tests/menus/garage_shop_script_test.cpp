@@ -2,25 +2,17 @@
 // CLASSIC 600, the garage chooses it, and the level ride is ridden on it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "menus/menu_test_util.h"
+#include "tests/support/shell.h"
 
 namespace {
 
-int Shell(const std::string& cmd, std::string* out) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out->append(buf, n);
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
+using test_support::Shell;
 
 constexpr const char* kScript =
     R"(# main menu -> shop -> garage -> menu -> chapters -> levels -> ride

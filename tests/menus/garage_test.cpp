@@ -21,12 +21,6 @@ class GarageTest : public menu_test::EngineFixture {
         EXPECT_TRUE(o);
         return *o->GetComponent<GarageCanvas>();
     }
-    void Press(const std::string& button) {
-        bp::GameObject* o = e.Find(button);
-        ASSERT_TRUE(o) << button;
-        Click(*o);
-        Frames(1);
-    }
     size_t Count(const char* tag) const { return e.FindGameObjectsWithTag(tag).size(); }
 
     // One bike and one rider stand where they belong, the rider turned and seated: hip on the

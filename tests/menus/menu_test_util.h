@@ -103,6 +103,13 @@ class EngineFixture : public ::testing::Test {
 
     // Presses and releases the pointer on the centre of a UI object, over two frames.
     void Click(bp::GameObject& o) { test_support::Click(e, o, 1); }
+    // Clicks the UI object of that name and runs the frame after the click.
+    void Press(const std::string& name) {
+        bp::GameObject* o = e.Find(name);
+        ASSERT_TRUE(o) << name;
+        Click(*o);
+        Frames(1);
+    }
     void PressKey(bp::Key k) { test_support::PressKey(e, k); }
 
     TempDir dir;

@@ -5,19 +5,14 @@
 #include <string>
 
 #include "menus/menu_test_util.h"
+#include "tests/support/shell.h"
 
 namespace {
 
 // Runs a command and returns what it printed; *status gets its exit status.
 std::string RunCommand(const std::string& command, int* status) {
     std::string out;
-    if (std::FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-        *status = ::pclose(p);
-    } else {
-        *status = -1;
-    }
+    *status = test_support::Shell(command, &out);
     return out;
 }
 
@@ -34,7 +29,7 @@ TEST(SettingsScript, TheScriptedSettingsReachTheSaveFile) {
     const std::string log =
         RunCommand(std::string("SDL_AUDIODRIVER=dummy ") + Quoted(BP_GAME_EXE) +
                        " --headless --data-dir " + Quoted(dir.path()) + " --script " +
-                       Quoted(script) + " --report " + Quoted(report) + " 2>&1",
+                       Quoted(script) + " --report " + Quoted(report),
                    &status);
     ASSERT_EQ(status, 0) << log;
 

@@ -27,12 +27,6 @@ class ShopTest : public menu_test::EngineFixture {
         EXPECT_TRUE(o);
         return *o->GetComponent<Shop>();
     }
-    void Press(const std::string& button) {
-        bp::GameObject* o = e.Find(button);
-        ASSERT_TRUE(o) << button;
-        Click(*o);
-        Frames(1);
-    }
     std::string TextOf(const char* name) {
         bp::GameObject* o = e.Find(name);
         return o && o->GetComponent<bp::Text>() ? o->GetComponent<bp::Text>()->text() : "<none>";
@@ -140,7 +134,9 @@ TEST_F(ShopTest, BuyIsOpenExactlyWhenTheCoinsCoverThePrice) {
         Press("PrevButton");
         EXPECT_EQ(Interactable("BuyButton"), c.open);
         Press("BuyButton");
-        EXPECT_EQ(Disk().coins, c.open ? 0 : c.coins) << "a closed button buys nothing";
+        TheShop().BuyButton();  // nor does the operation itself when the coins fall short
+        EXPECT_EQ(Save()->sv.coins, c.open ? 0 : c.coins);
+        if (c.open) EXPECT_EQ(Disk().coins, 0);
     }
 }
 
