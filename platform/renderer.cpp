@@ -207,7 +207,9 @@ struct Renderer::Impl {
         ++stats.sprites;
     }
 
-    void ListImage(Engine& e, const Image& img, const Rect& rc, bool glow) {
+    // A UI picture turns with its object's rotation, about its rectangle's pivot (the layout
+    // itself ignores rotation: needles and markers on a dial).
+    void ListImage(Engine& e, const Image& img, const Rect& rc, bool glow, float rot, Vec2 pivot) {
         const float H = static_cast<float>(e.screenHeight());
         float fill = img.fillMethod == FillMethod::None ? 1.0f : Clamp(img.fillAmount, 0, 1);
         if (fill <= 0) return;
@@ -242,6 +244,18 @@ struct Renderer::Impl {
             src.h = sh;
             dst.y += dst.h * (1 - fill);
             dst.h *= fill;
+        }
+        if (std::abs(rot) >= 0.01f) {
+            DrawCmd c;
+            c.kind = DrawCmd::Kind::CopyEx;
+            c.tex = t->tex;
+            c.src = src;
+            c.dst = dst;
+            c.rgba = Rgba(img.color);
+            c.angle = -rot;
+            c.centre = {pivot.x * dst.w, (1 - pivot.y) * dst.h};
+            cmds.push_back(c);
+            return;
         }
         CopyClipped(e, *t, src, dst, Rgba(img.color));
         if (glow) CopyClipped(e, *t, src, dst, kHoverGlow, SDL_BLENDMODE_ADD);
@@ -282,7 +296,7 @@ struct Renderer::Impl {
             const Rect rc = rt->ScreenRect();
             if (const Image* img = o->GetComponent<Image>()) {
                 const Button* b = hovered ? o->GetComponent<Button>() : nullptr;
-                ListImage(e, *img, rc, b && b == hovered && !b->pressed());
+                ListImage(e, *img, rc, b && b == hovered && !b->pressed(), o->rotation(), rt->pivot);
             }
             if (const Text* txt = o->GetComponent<Text>()) {
                 float scale = sf;

@@ -47,6 +47,9 @@ constexpr float kRideCameraY = -7;  // the bottom edge at the road's bottom, y -
 // The HUD keeps to the strip between the brake pad (left 0.4 of the height) and the throttle
 // pad (right 0.7 of the height): its centre, in reference units from the screen's centre.
 constexpr float kHudX = -162;
+// The balance gauge, under the score where the eye already is.
+constexpr float kGaugeSize = 210;
+const Vec2 kGaugePos{kHudX, -190 - kGaugeSize / 2};
 
 void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     GameObject& barFrame = MakeImage(e, canvas, "ProgressFrame", "ui/bar_frame.svg", kTop, {kHudX, -22}, {640, 36});
@@ -161,6 +164,7 @@ void BuildGameScene(Engine& e) {
     Speedo& speedo = MakeSpeedometer(e, hud, {330, 16}, 260);
     gs.Speedo = &speedo.gameObject();
     BuildHud(e, hud, gs);
+    MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
     MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 130, [&sc] { sc.Pause(); });
 
     BuildPausePanel(e, panels, sc);

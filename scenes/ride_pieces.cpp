@@ -55,6 +55,26 @@ Speedo& MakeSpeedometer(Engine& e, GameObject& canvas, Vec2 pos, float size) {
     return speedo;
 }
 
+BalanceGauge& MakeBalanceGauge(Engine& e, GameObject& canvas, const Anchor& a, Vec2 pos,
+                               float size) {
+    GameObject& dial =
+        MakeImage(e, canvas, "BalanceGauge", "ui/gauge_dial.svg", a, pos, {size, size});
+    dial.GetComponent<Image>()->raycastTarget = false;
+    auto piece = [&](const char* name, const char* sprite) -> GameObject& {
+        GameObject& o = MakeImage(e, dial, name, sprite, kStretch, {0, 0}, {0, 0});
+        o.GetComponent<Image>()->raycastTarget = false;
+        return o;
+    };
+    auto& gauge = dial.AddComponent<BalanceGauge>();
+    gauge.loopLimit = &piece("GaugeLoopLimit", "ui/gauge_limit.svg");
+    GameObject& glow = piece("GaugeGlow", "ui/gauge_glow.svg");
+    glow.SetActive(false);
+    gauge.glow = glow.GetComponent<Image>();
+    gauge.balance = &piece("GaugeBalance", "ui/gauge_balance.svg");
+    gauge.needle = &piece("GaugeNeedle", "ui/gauge_needle.svg");
+    return gauge;
+}
+
 GameObject& MakeRoad(Engine& e, float top, float halfWidth, float depth) {
     // Built as a template so the collider wakes with its size set, inside a scene build or not.
     const Prefab road{"Road", [&](Engine& en) -> GameObject& {

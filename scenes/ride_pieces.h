@@ -5,6 +5,8 @@
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/speedo.h"
+#include "run/balance_gauge.h"
+#include "scenes/ui_builder.h"
 
 namespace bp::build {
 
@@ -25,6 +27,12 @@ RidePads MakeRidePads(Engine& e, GameObject* canvas = nullptr);
 // square, anchored at the bottom middle at `pos`, with the Speedo component and its number
 // ("SpeedoText") in the dial's window. Deactivating the tagged object hides both.
 Speedo& MakeSpeedometer(Engine& e, GameObject& canvas, Vec2 pos = {0, 20}, float size = 300);
+
+// The balance gauge on `canvas`: "BalanceGauge", `size` reference units square at `pos` from
+// the anchor `a`, its dial (ui/gauge_dial.svg) with the loop-over limit, the top band's glow
+// ("GaugeGlow", hidden until the band), the balance mark and the needle turned over it.
+BalanceGauge& MakeBalanceGauge(Engine& e, GameObject& canvas, const Anchor& a, Vec2 pos,
+                               float size);
 
 // The road the bike stands on: "Road", tag "BikeOnRoad" (the bike body touching it crashes the
 // bike), a static box whose top is at `top` and which reaches `halfWidth` units left and right
