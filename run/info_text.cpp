@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "localization/localization_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
@@ -14,6 +15,8 @@ void InfoText::Start() {
     wheel = o ? o->GetComponent<FWPref>() : nullptr;
     o = engine().FindWithTag("GameStatistic");
     gs = o ? o->GetComponent<GameStatistic>() : nullptr;
+    o = engine().FindWithTag("LocalizationManager");
+    lang = o ? o->GetComponent<LocalizationManager>() : nullptr;
     if (text) text->SetText("Газ: \r\nТормоз: \r\nУгол:\r\nСила Удара:");
 }
 
@@ -21,9 +24,13 @@ void InfoText::Update() {
     if (!text) return;
     const int speed = bp::RoundToInt(wheel ? wheel->speed : 0.0f);
     const int score = bp::RoundToInt(gs ? gs->score : 0.0f);
-    if (shown_ && speed == shownSpeed_ && score == shownScore_) return;
+    const bool hint = lang && wheel && wheel->onGround && wheel->potencial < easeOffBelow;
+    if (shown_ && speed == shownSpeed_ && score == shownScore_ && hint == shownHint_) return;
     shown_ = true;
     shownSpeed_ = speed;
     shownScore_ = score;
-    text->SetText("SPEED: " + std::to_string(speed) + "\r\nSCORE:" + std::to_string(score));
+    shownHint_ = hint;
+    std::string s = "SPEED: " + std::to_string(speed) + "\r\nSCORE:" + std::to_string(score);
+    if (hint) s += "\r\n" + lang->GetLocalizedValue("EASE OFF");
+    text->SetText(std::move(s));
 }

@@ -75,7 +75,7 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     goal.txt = &OutlinedText(e, canvas, "GoalLabel", 54, kTop, {kHudX + 150, -128}, {300, 70}, TextAlign::Left);
     goal.txt->color = Color::Rgb(0xFFD23F);
 
-    Text& info = OutlinedText(e, canvas, "InfoText", 30, kBottomLeft, {30, 24}, {420, 90}, TextAlign::Left);
+    Text& info = OutlinedText(e, canvas, "InfoText", 30, kBottomLeft, {30, 24}, {560, 170}, TextAlign::Left);
     info.valign = TextVAlign::Bottom;
     info.color = {1, 1, 1, 0.8f};
     info.gameObject().AddComponent<InfoText>().text = &info;

@@ -60,6 +60,7 @@ struct RideOptions {
     bool soundsOn = true;
     int width = 1280, height = 720;  // screen pixels
     bool camera = false;             // for screenshots
+    std::string language = "en";     // the device's language
 };
 
 class Ride {
@@ -114,7 +115,9 @@ class Ride {
 
   private:
     static bp::EngineConfig Config(const RideOptions& o, const std::string& dir) {
-        return ScreenConfig(o.width, o.height, dir);
+        bp::EngineConfig c = ScreenConfig(o.width, o.height, dir);
+        c.language = o.language;
+        return c;
     }
     std::string dir_;
 
