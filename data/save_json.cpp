@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -43,13 +45,24 @@ Json ChapterJson(const ProrgessChapter& c) {
     return j;
 }
 
-// Reads typed fields out of a JSON object, remembering the first problem met.
+// Reads typed fields out of a JSON object. Strict, it stops at the first problem; lenient, a
+// field with a problem keeps the new record's value and the problem is listed.
 class Reader final {
   public:
-    explicit Reader(std::string* error) : error_(error) {}
+    Reader(std::string* error, std::vector<std::string>* defaulted)
+        : error_(error), defaulted_(defaulted) {}
     bool ok() const { return ok_; }
 
     void Int(const Json& v, const std::string& where, int32_t& out) {
+        if (v.is_number_float()) {
+            // 500.0 is a whole number written another way.
+            const double d = v.get<double>();
+            if (std::isfinite(d) && d == std::trunc(d) &&
+                d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()) {
+                out = static_cast<int32_t>(d);
+                return;
+            }
+        }
         if (!v.is_number_integer()) return Fail(where + " is not a whole number");
         if (v.is_number_unsigned()) {
             const auto u = v.get<uint64_t>();
@@ -99,15 +112,20 @@ class Reader final {
         out.clear();
         out.reserve(v.size());
         for (size_t i = 0; i < v.size() && ok_; ++i) {
+            const size_t problems = defaulted_ ? defaulted_->size() : 0;
             out.emplace_back();
             (this->*Item)(v[i], where + "[" + std::to_string(i) + "]", out.back());
+            // A bad id means nothing and is dropped; a bad progress entry stays, as a blank
+            // one, so that the entries after it keep their positions.
+            if constexpr (std::is_same_v<T, int32_t>)
+                if (defaulted_ && defaulted_->size() != problems) out.pop_back();
         }
     }
 
     bool Object(const Json& v, const std::string& where) {
-        if (!v.is_object())
-            Fail(where.empty() ? "the text is not a JSON object" : where + " is not an object");
-        return ok_;
+        if (v.is_object()) return true;
+        Fail(where.empty() ? "the text is not a JSON object" : where + " is not an object");
+        return false;
     }
     // A present key sets its field; a missing one keeps it.
     template <class T>
@@ -120,6 +138,7 @@ class Reader final {
     }
 
     void Fail(std::string what) {
+        if (defaulted_) return defaulted_->push_back(std::move(what));
         if (!ok_) return;
         ok_ = false;
         if (error_) *error_ = std::move(what);
@@ -127,6 +146,7 @@ class Reader final {
 
   private:
     std::string* error_;
+    std::vector<std::string>* defaulted_;  // lenient when set
     bool ok_ = true;
 };
 
@@ -159,7 +179,10 @@ std::string SaveToJson(const Save& s) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<Save> SaveFromJson(std::string_view text, std::string* error) {
+namespace {
+
+std::optional<Save> ReadRecord(std::string_view text, std::string* error,
+                               std::vector<std::string>* defaulted) {
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end());
@@ -167,9 +190,12 @@ std::optional<Save> SaveFromJson(std::string_view text, std::string* error) {
         if (error) *error = std::string("not JSON: ") + e.what();
         return std::nullopt;
     }
-    Reader r(error);
+    if (!doc.is_object()) {
+        if (error) *error = "the text is not a JSON object";
+        return std::nullopt;
+    }
+    Reader r(error, defaulted);
     Save s;
-    if (!r.Object(doc, "")) return std::nullopt;
     const std::string top;
     r.Field(doc, top, "chapterSel", s.chapterSel, &Reader::Int);
     r.Field(doc, top, "levelSel", s.levelSel, &Reader::Int);
@@ -193,6 +219,18 @@ std::optional<Save> SaveFromJson(std::string_view text, std::string* error) {
             &Reader::List<ProrgessChapter, &Reader::ChapterEntry>);
     if (!r.ok()) return std::nullopt;
     return s;
+}
+
+}  // namespace
+
+std::optional<Save> SaveFromJson(std::string_view text, std::string* error) {
+    return ReadRecord(text, error, nullptr);
+}
+
+std::optional<Save> SaveFromJsonLenient(std::string_view text, std::vector<std::string>* defaulted,
+                                        std::string* error) {
+    std::vector<std::string> ignored;
+    return ReadRecord(text, error, defaulted ? defaulted : &ignored);
 }
 
 std::string FloatText(float value) {

@@ -54,6 +54,15 @@ std::string SystemLanguage() {
 #if !defined(_WIN32)
 std::string ErrnoText() { return std::strerror(errno); }
 
+FileFailure FailureOf(int err) {
+    switch (err) {
+        case ENOSPC: case EDQUOT: case EFBIG: return FileFailure::NoSpace;
+        case EROFS: case EACCES: case EPERM: return FileFailure::NotAllowed;
+        case EISDIR: case ENOTDIR: case EEXIST: case ENOTEMPTY: return FileFailure::InTheWay;
+        default: return FileFailure::Other;
+    }
+}
+
 bool WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();
@@ -134,6 +143,12 @@ bool FileExists(const std::string& path) {
     return !ec && fs::exists(st) && !fs::is_directory(st);
 }
 
+bool PathTaken(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    return ec ? st.type() != fs::file_type::not_found : fs::exists(st);
+}
+
 bool ReadFile(const std::string& path, std::string* text) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return false;
@@ -149,7 +164,9 @@ bool ReadFile(const std::string& path, std::string* text) {
     return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,
+                     FileFailure* kind) {
+    if (kind) *kind = FileFailure::None;
     const std::string tmp = path + ".tmp";
 #if defined(_WIN32)
     {
@@ -158,6 +175,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
         out.flush();
         if (!out) {
             SetError(error, "cannot write " + tmp);
+            if (kind) *kind = FileFailure::Other;
             std::error_code ec;
             fs::remove(tmp, ec);
             return false;
@@ -167,6 +185,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
     fs::rename(tmp, path, ec);  // replaces the old file
     if (ec) {
         SetError(error, "cannot replace " + path + ": " + ec.message());
+        if (kind) *kind = FileFailure::Other;
         fs::remove(tmp, ec);
         return false;
     }
@@ -175,19 +194,25 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
     ::unlink(tmp.c_str());  // a leftover of an interrupted write
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
+        if (kind) *kind = FailureOf(errno);
         SetError(error, "cannot create " + tmp + ": " + ErrnoText());
         return false;
     }
     std::string failure;
+    int failedWith = 0;
+    const auto fail = [&](std::string what) {
+        failedWith = errno;
+        failure = std::move(what) + ": " + ErrnoText();
+    };
     if (!WriteAll(fd, text))
-        failure = "cannot write " + tmp + ": " + ErrnoText();
+        fail("cannot write " + tmp);
     else if (::fsync(fd) != 0)
-        failure = "cannot flush " + tmp + " to disk: " + ErrnoText();
-    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + tmp + ": " + ErrnoText();
-    if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0)
-        failure = "cannot replace " + path + ": " + ErrnoText();
+        fail("cannot flush " + tmp + " to disk");
+    if (::close(fd) != 0 && failure.empty()) fail("cannot close " + tmp);
+    if (failure.empty() && ::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace " + path);
     if (!failure.empty()) {
         ::unlink(tmp.c_str());
+        if (kind) *kind = FailureOf(failedWith);
         SetError(error, std::move(failure));
         return false;
     }
@@ -196,7 +221,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
 #endif
 }
 
-std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error) {
+namespace {
+
+// The first "<path><suffix>-<n>" from n = 1 that names nothing yet; empty on failure.
+std::string FreeAsideName(const std::string& path, const std::string& suffix, std::string* error) {
     std::error_code ec;
     for (int n = 1; n <= 100000; ++n) {
         std::string target = path + suffix + "-" + std::to_string(n);
@@ -205,16 +233,37 @@ std::string MoveAside(const std::string& path, const std::string& suffix, std::s
             SetError(error, "cannot look at " + target + ": " + ec.message());
             return {};
         }
-        if (fs::exists(st)) continue;
-        fs::rename(path, target, ec);
-        if (ec) {
-            SetError(error, "cannot rename " + path + " to " + target + ": " + ec.message());
-            return {};
-        }
-        return target;
+        if (!fs::exists(st)) return target;
     }
     SetError(error, "every name for " + path + suffix + " is taken");
     return {};
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error) {
+    const std::string target = FreeAsideName(path, suffix, error);
+    if (target.empty()) return {};
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        SetError(error, "cannot rename " + path + " to " + target + ": " + ec.message());
+        return {};
+    }
+    return target;
+}
+
+std::string CopyAside(const std::string& path, const std::string& suffix, std::string* error) {
+    const std::string target = FreeAsideName(path, suffix, error);
+    if (target.empty()) return {};
+    std::error_code ec;
+    fs::copy_file(path, target, fs::copy_options::none, ec);
+    if (ec) {
+        SetError(error, "cannot copy " + path + " to " + target + ": " + ec.message());
+        fs::remove(target, ec);
+        return {};
+    }
+    return target;
 }
 
 }  // namespace bp

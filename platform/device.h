@@ -29,16 +29,31 @@ private:
 
 // The persistent data directory the game uses when none is given (SDL's pref path).
 std::string DefaultDataDir();
+// Why a file could not be written, in the words a player can act on.
+enum class FileFailure {
+    None,
+    NoSpace,     // the disk (or the quota, or the file size limit) is full
+    NotAllowed,  // a read-only disk or folder, or no permission
+    InTheWay,    // a directory or another thing stands where the file goes
+    Other,
+};
+
 // Writes text to path through a temporary file in the same directory, flushed to disk and
 // renamed over the old file, so an interruption leaves either the old or the new file whole.
-bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error);
+// On failure *kind (when given) says why.
+bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,
+                     FileFailure* kind = nullptr);
 // Reads the whole file as bytes; false when it cannot be opened or read (or is a directory).
 bool ReadFile(const std::string& path, std::string* text);
 // True when path names a file (a directory does not count).
 bool FileExists(const std::string& path);
+// True when anything at all stands at path (a file, a directory, a broken link).
+bool PathTaken(const std::string& path);
 // Keeps a file out of the way without losing it: renames path to "<path><suffix>-<n>" with the
 // first n from 1 that names nothing yet. Returns the new path, or empty with the reason in *error.
 std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error);
+// The same, but copies byte for byte and leaves the file where it is.
+std::string CopyAside(const std::string& path, const std::string& suffix, std::string* error);
 std::string JoinPath(const std::string& dir, const std::string& name);
 
 }  // namespace bp

@@ -1,7 +1,6 @@
 #include "scenes/ride_panels.h"
 
-#include "data/crypto.h"
-#include "data/save_json.h"
+#include "data/save_reading.h"
 #include "data/save_system.h"
 #include "platform/device.h"
 
@@ -40,9 +39,11 @@ Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, 
 int SavedChapter(Engine& e) {
     std::string text;
     if (!ReadFile(JoinPath(e.device().dataDir(), SaveSystem::kFileName), &text)) return 0;
-    const auto json = Crypto::Decrypt(text);
-    const auto record = json ? SaveFromJson(*json) : std::nullopt;
-    return record ? record->chapterSel : 0;
+    const SaveReading reading = ReadSaveText(text);
+    if (!reading.record) return 0;
+    Save record = *reading.record;
+    CheckLoadedSave(record);
+    return record.chapterSel;
 }
 
 }  // namespace bp::build

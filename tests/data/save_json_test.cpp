@@ -129,6 +129,7 @@ TEST(SaveJson, RejectsTextThatIsNotARecord) {
         {R"({"coins":"100"})", "coins"},
         {R"({"coins":1.5})", "coins"},
         {R"({"coins":3000000000})", "coins"},
+        {R"({"coins":3e9})", "coins"},
         {R"({"coins":-3000000000})", "coins"},
         {R"({"coins":null})", "coins"},
         {R"({"name":7})", "name"},
@@ -149,11 +150,13 @@ TEST(SaveJson, RejectsTextThatIsNotARecord) {
     }
 }
 
-TEST(SaveJson, WholeNumbersAreAcceptedForFloatFields) {
-    const auto s = SaveFromJson(R"({"musicVolume":1,"soundsVolume":0})");
+TEST(SaveJson, WholeNumbersAreAcceptedWrittenEitherWay) {
+    const auto s = SaveFromJson(R"({"musicVolume":1,"soundsVolume":0,"coins":500.0,"score":-2e3})");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->musicVolume, 1.0f);
     EXPECT_EQ(s->soundsVolume, 0.0f);
+    EXPECT_EQ(s->coins, 500);
+    EXPECT_EQ(s->score, -2000);
 }
 
 TEST(SaveJson, ABrokenNameOrAnInfiniteVolumeStillWritesAReadableRecord) {

@@ -1,0 +1,132 @@
+#include "data/save_reading.h"
+
+#include <algorithm>
+
+#include "data/crypto.h"
+#include "data/save_json.h"
+
+namespace {
+
+constexpr int32_t kDefaultBike = 3;  // "DIRT 400"
+constexpr int32_t kDefaultSuit = 0;  // "BLACK"
+constexpr int32_t kMinDifficulty = 1;
+constexpr int32_t kMaxDifficulty = 5;
+
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    constexpr std::string_view kBlanks = " \t\r\n\f\v";
+    const auto skipBlanks = [&] {
+        const size_t first = text.find_first_not_of(kBlanks);
+        text.remove_prefix(first == std::string_view::npos ? text.size() : first);
+    };
+    skipBlanks();
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    skipBlanks();
+    const size_t last = text.find_last_not_of(kBlanks);
+    text.remove_suffix(last == std::string_view::npos ? text.size() : text.size() - last - 1);
+    return text;
+}
+
+bool Owns(const std::vector<int32_t>& ids, int32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+}  // namespace
+
+SaveReading ReadSaveText(std::string_view fileText) {
+    SaveReading r;
+    std::string error;
+    const auto json = Crypto::Decrypt(Trimmed(fileText), &error);
+    if (!json) {
+        r.damage = "cannot be deciphered (" + error + ")";
+        return r;
+    }
+    r.record = SaveFromJsonLenient(*json, &r.defaulted, &error);
+    if (!r.record) r.damage = "does not hold a save record (" + error + ")";
+    return r;
+}
+
+void ApplyDefaultRecord(Save& sv) {
+    sv.chapterSel = 0;
+    sv.coins = 0;
+    sv.levelSel = 0;
+    sv.difficulty = 5;
+    sv.name = "Player";
+    sv.musicOn = true;
+    sv.musicVolume = 0.7f;
+    sv.soundsOn = true;
+    sv.soundsVolume = 0.7f;
+    sv.vibraOn = true;
+    sv.bikeSel = kDefaultBike;
+    sv.suitSel = kDefaultSuit;
+    sv.gotBikes.push_back(kDefaultBike);
+    sv.gotSuits.push_back(kDefaultSuit);
+}
+
+std::vector<std::string> CheckLoadedSave(Save& sv, const CatalogueSize& catalogue) {
+    std::vector<std::string> repairs;
+    // Each id stands once: the garage and the shop count and page through these lists.
+    const auto keepKnownOnce = [&](std::vector<int32_t>& ids, size_t count, const char* field) {
+        const size_t before = ids.size();
+        std::erase_if(ids, [&](int32_t id) { return id < 0 || static_cast<size_t>(id) >= count; });
+        if (ids.size() != before)
+            repairs.push_back(std::string(field) + " held ids the game does not have; they are dropped");
+        std::sort(ids.begin(), ids.end());
+        const size_t known = ids.size();
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        if (ids.size() != known)
+            repairs.push_back(std::string(field) + " held ids more than once; each is kept once");
+    };
+    keepKnownOnce(sv.gotBikes, catalogue.bikes, "gotBikes");
+    keepKnownOnce(sv.gotSuits, catalogue.suits, "gotSuits");
+    if (sv.gotBikes.empty()) {
+        ApplyDefaultRecord(sv);  // a record without bikes starts over (coins too)
+        // The default appends its suit; one that was owned already stands once.
+        if (std::count(sv.gotSuits.begin(), sv.gotSuits.end(), kDefaultSuit) > 1) sv.gotSuits.pop_back();
+    }
+    if (sv.gotSuits.empty()) {
+        repairs.push_back("gotSuits is empty; the default suit is given back");
+        sv.gotSuits.push_back(kDefaultSuit);
+    }
+    if (!Owns(sv.gotBikes, sv.bikeSel)) {
+        repairs.push_back("bikeSel " + std::to_string(sv.bikeSel) + " is not an owned bike; bike " +
+                          std::to_string(sv.gotBikes.front()) + " is selected");
+        sv.bikeSel = sv.gotBikes.front();
+    }
+    if (!Owns(sv.gotSuits, sv.suitSel)) {
+        repairs.push_back("suitSel " + std::to_string(sv.suitSel) + " is not an owned suit; suit " +
+                          std::to_string(sv.gotSuits.front()) + " is selected");
+        sv.suitSel = sv.gotSuits.front();
+    }
+
+    // Entries past the catalogue are never shown and would be written back at every save.
+    if (sv.chapters.size() > catalogue.chapters) {
+        repairs.push_back("chapters held " + std::to_string(sv.chapters.size()) +
+                          " entries; the " + std::to_string(catalogue.chapters) +
+                          " the game has are kept");
+        sv.chapters.resize(catalogue.chapters);
+    }
+    for (size_t c = 0; c < sv.chapters.size(); ++c) {
+        auto& levels = sv.chapters[c].levels;
+        if (levels.size() <= catalogue.levelsPerChapter) continue;
+        repairs.push_back("chapters[" + std::to_string(c) + "].levels held " +
+                          std::to_string(levels.size()) + " entries; the " +
+                          std::to_string(catalogue.levelsPerChapter) + " the game has are kept");
+        levels.resize(catalogue.levelsPerChapter);
+    }
+
+    // A chapter is entered only once its progress entry exists (chapter 0 needs none), and
+    // the level finish appends at most the entry at chapterSel.
+    const auto lastChapter = static_cast<int32_t>(std::min(catalogue.chapters - 1, sv.chapters.size()));
+    const auto clamp = [&](int32_t& v, int32_t lo, int32_t hi, const char* field) {
+        const int32_t c = std::clamp(v, lo, hi);
+        if (c == v) return;
+        repairs.push_back(std::string(field) + " " + std::to_string(v) + " is out of range; " +
+                          std::to_string(c) + " is used");
+        v = c;
+    };
+    clamp(sv.chapterSel, 0, lastChapter, "chapterSel");
+    clamp(sv.levelSel, 0, static_cast<int32_t>(catalogue.levelsPerChapter) - 1, "levelSel");
+    clamp(sv.difficulty, kMinDifficulty, kMaxDifficulty, "difficulty");
+    return repairs;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/save.h"
+
+// How many entries the content catalogue holds; data/save_system.cpp builds it to these sizes.
+struct CatalogueSize {
+    size_t bikes = 6;
+    size_t suits = 6;
+    size_t chapters = 5;
+    size_t levelsPerChapter = 10;
+};
+
+// What the load chain made of a save file's text.
+struct SaveReading {
+    std::optional<Save> record;          // nothing when the text holds no record
+    std::string damage;                  // why there is no record
+    std::vector<std::string> defaulted;  // fields of the wrong type that kept their default
+};
+
+// The load chain of a save file's text: blanks and a byte-order mark around it (an editor's
+// doing) are dropped, then Base64, decipher, JSON, record. A field of the wrong type keeps the
+// new record's value while the others load.
+SaveReading ReadSaveText(std::string_view fileText);
+
+// The fields the default record sets (the save component's svDefault); the owned lists are
+// appended to and every other field is left alone.
+void ApplyDefaultRecord(Save& sv);
+
+// Load-time checks of a record read from a file, so that every screen may use its ids as
+// positions: unknown and repeated owned ids are dropped, a record left without bikes is
+// defaulted, progress lists are cut to what the catalogue holds, selections are brought into
+// range. Returns one log line per repair.
+std::vector<std::string> CheckLoadedSave(Save& sv, const CatalogueSize& catalogue = {});
