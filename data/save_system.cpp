@@ -6,6 +6,8 @@
 #include "audio/music.h"
 #include "data/crypto.h"
 #include "data/save_json.h"
+#include "data/save_reading.h"
+#include "data/save_status.h"
 #include "platform/audio_source.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -51,15 +53,17 @@ constexpr int32_t kScoreGoals[kChapterNames.size()][kLevelsPerChapter] = {
 };
 constexpr int32_t LevelDistance(int level) { return 1000 + 500 * level; }  // metres
 
-// ---- the default record
+static_assert(kBikes.size() == CatalogueSize{}.bikes && kSuitColors.size() == CatalogueSize{}.suits &&
+              kChapterNames.size() == CatalogueSize{}.chapters &&
+              kLevelsPerChapter == CatalogueSize{}.levelsPerChapter);
 
-constexpr int32_t kDefaultBike = 3;  // "DIRT 400"
-constexpr int32_t kDefaultSuit = 0;  // "BLACK"
-constexpr int32_t kMinDifficulty = 1;
-constexpr int32_t kMaxDifficulty = 5;
-
-bool Owns(const std::vector<int32_t>& ids, int32_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+SaveStatus::Problem ProblemOf(bp::FileFailure f) {
+    switch (f) {
+        case bp::FileFailure::NoSpace: return SaveStatus::Problem::SaveNoSpace;
+        case bp::FileFailure::NotAllowed: return SaveStatus::Problem::SaveNotAllowed;
+        case bp::FileFailure::InTheWay: return SaveStatus::Problem::SaveInTheWay;
+        default: return SaveStatus::Problem::SaveFailed;
+    }
 }
 
 // Number of code points of UTF-8 text.
@@ -84,7 +88,10 @@ void SaveSystem::ShowCoins() {
 
 void SaveSystem::Start() {
     path = bp::JoinPath(engine().device().dataDir(), kFileName);
-    if (!LoadFile()) svDefault();  // first start, or a file that had to be set aside
+    status_ = engine().FindComponentWithTag<SaveStatus>("SaveStatus");
+    if (!LoadFile()) svDefault();  // first start, or a file that could not be used
+    if (status_ && status_->fileLocked) locked_ = true;
+    if (status_ && locked_) status_->fileLocked = true;
     ready_ = true;
 
     if (textCoins)
@@ -112,25 +119,36 @@ void SaveSystem::Start() {
 }
 
 bool SaveSystem::LoadFile() {
-    if (!bp::FileExists(path)) return false;
+    if (!bp::PathTaken(path)) return false;
     std::string text;
     if (!bp::ReadFile(path, &text)) {
-        KeepAside("cannot be read");
+        // Perhaps only for now (permissions, a directory in the way): the player's progress
+        // may be in there, so it is neither moved nor written over.
+        locked_ = true;
+        Warn("the save file " + path +
+             " cannot be read; the game starts from the default record and writes nothing over "
+             "the file until it restarts");
+        if (status_) status_->Report(SaveStatus::Problem::LoadUnreadable);
         return false;
     }
-    std::string error;
-    const auto json = Crypto::Decrypt(text, &error);
-    if (!json) {
-        KeepAside("cannot be deciphered (" + error + ")");
+    SaveReading reading = ReadSaveText(text);
+    if (!reading.record) {
+        KeepAside(reading.damage);
+        if (status_) status_->Report(SaveStatus::Problem::LoadDamaged);
         return false;
     }
-    auto record = SaveFromJson(*json, &error);
-    if (!record) {
-        KeepAside("does not hold a save record (" + error + ")");
-        return false;
+    if (!reading.defaulted.empty()) {
+        std::string fields;
+        for (const std::string& d : reading.defaulted) fields += (fields.empty() ? "" : "; ") + d;
+        std::string error;
+        const std::string copy = bp::CopyAside(path, ".damaged", &error);
+        Warn("the save file " + path + " has fields of the wrong type (" + fields +
+             "); they take their default and the rest loads; " +
+             (copy.empty() ? "the file as it was cannot be copied (" + error + ")"
+                           : "the file as it was is kept as " + copy));
     }
-    sv = std::move(*record);
-    BringIntoRange();
+    sv = std::move(*reading.record);
+    for (const std::string& repair : CheckLoadedSave(sv)) Warn(repair);
     return true;
 }
 
@@ -143,53 +161,6 @@ void SaveSystem::KeepAside(const std::string& why) {
     else
         Warn("the save file " + path + " " + why + " and cannot be moved aside (" + error +
              "); the game starts from the default record");
-}
-
-// Hand-edited or old files may hold ids the catalogue or the owned lists do not
-// have; every screen uses them as positions, so they are brought into range
-// here.
-void SaveSystem::BringIntoRange() {
-    const auto dropUnknown = [&](std::vector<int32_t>& ids, size_t count, const char* field) {
-        const size_t before = ids.size();
-        std::erase_if(ids, [&](int32_t id) { return id < 0 || static_cast<size_t>(id) >= count; });
-        if (ids.size() != before)
-            Warn(std::string(field) + " held ids the game does not have; they are dropped");
-    };
-    dropUnknown(sv.gotBikes, kBikes.size(), "gotBikes");
-    dropUnknown(sv.gotSuits, kSuitColors.size(), "gotSuits");
-
-    if (sv.gotBikes.empty()) svDefault();  // a record without bikes starts over (coins too)
-    if (sv.gotSuits.empty()) {
-        Warn("gotSuits is empty; the default suit is given back");
-        sv.gotSuits.push_back(kDefaultSuit);
-    }
-    if (!Owns(sv.gotBikes, sv.bikeSel)) {
-        const int32_t first = *std::min_element(sv.gotBikes.begin(), sv.gotBikes.end());
-        Warn("bikeSel " + std::to_string(sv.bikeSel) + " is not an owned bike; bike " +
-             std::to_string(first) + " is selected");
-        sv.bikeSel = first;
-    }
-    if (!Owns(sv.gotSuits, sv.suitSel)) {
-        const int32_t first = *std::min_element(sv.gotSuits.begin(), sv.gotSuits.end());
-        Warn("suitSel " + std::to_string(sv.suitSel) + " is not an owned suit; suit " +
-             std::to_string(first) + " is selected");
-        sv.suitSel = first;
-    }
-
-    // A chapter is entered only once its progress entry exists (chapter 0 needs
-    // none), and the level finish appends at most the entry at chapterSel.
-    const int32_t lastChapter = std::min(static_cast<int32_t>(kChapterNames.size()) - 1,
-                                         static_cast<int32_t>(sv.chapters.size()));
-    const auto clamp = [&](int32_t& v, int32_t lo, int32_t hi, const char* field) {
-        const int32_t c = std::clamp(v, lo, hi);
-        if (c == v) return;
-        Warn(std::string(field) + " " + std::to_string(v) + " is out of range; " +
-             std::to_string(c) + " is used");
-        v = c;
-    };
-    clamp(sv.chapterSel, 0, lastChapter, "chapterSel");
-    clamp(sv.levelSel, 0, kLevelsPerChapter - 1, "levelSel");
-    clamp(sv.difficulty, kMinDifficulty, kMaxDifficulty, "difficulty");
 }
 
 void SaveSystem::OnApplicationPause(bool pause) {
@@ -205,32 +176,29 @@ void SaveSystem::svSave() {
         Warn("the record is not loaded yet; nothing is saved");
         return;
     }
+    if (locked_) {
+        Warn("the save file could not be read when the game started; nothing is written over "
+             "it until the game restarts");
+        if (status_) status_->Report(SaveStatus::Problem::SaveLocked);
+        return;
+    }
     std::string error;
     const auto text = Crypto::Encrypt(SaveToJson(sv), &error);
     if (!text) {
         Warn("cannot encipher the record (" + error + "); the previous file is kept");
+        if (status_) status_->Report(SaveStatus::Problem::SaveFailed);
         return;
     }
-    if (!bp::WriteFileAtomic(path, *text, &error))
+    bp::FileFailure failure = bp::FileFailure::None;
+    if (!bp::WriteFileAtomic(path, *text, &error, &failure)) {
         Warn("cannot write the save file: " + error + "; the previous file is kept");
+        if (status_) status_->Report(ProblemOf(failure));
+        return;
+    }
+    if (status_) status_->SaveSucceeded();
 }
 
-void SaveSystem::svDefault() {
-    sv.chapterSel = 0;
-    sv.coins = 0;
-    sv.levelSel = 0;
-    sv.difficulty = 5;
-    sv.name = "Player";
-    sv.musicOn = true;
-    sv.musicVolume = 0.7f;
-    sv.soundsOn = true;
-    sv.soundsVolume = 0.7f;
-    sv.vibraOn = true;
-    sv.bikeSel = kDefaultBike;
-    sv.suitSel = kDefaultSuit;
-    sv.gotBikes.push_back(kDefaultBike);
-    sv.gotSuits.push_back(kDefaultSuit);
-}
+void SaveSystem::svDefault() { ApplyDefaultRecord(sv); }
 
 void SaveSystem::checkName(const std::string& name) {
     if (!name.empty() && CharacterCount(name) >= 3) sv.name = name;

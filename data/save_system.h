@@ -10,6 +10,7 @@ namespace bp {
 class Text;
 }
 class Music;
+class SaveStatus;
 
 // The save component of every scene (tag "SaveSystem"): loads the record from the save file
 // when the scene starts (before every other component's start), shows coins and best score,
@@ -29,7 +30,8 @@ class SaveSystem final : public bp::Component {
     void OnApplicationQuit() override;
 
     // Writes the whole record to `path`, replacing the old file atomically; a failure is
-    // logged and leaves the old file as it was.
+    // logged, told to the player and leaves the old file as it was. Nothing is written while
+    // a file that could not be read stands at `path` (until the game restarts).
     void svSave();
     void svDefault();
     void checkName(const std::string& name);
@@ -48,8 +50,9 @@ class SaveSystem final : public bp::Component {
   private:
     bool LoadFile();
     void KeepAside(const std::string& why);
-    void BringIntoRange();
     void Warn(const std::string& message);
 
-    bool ready_ = false;  // a record is loaded or defaulted: saving may replace the file
+    bool ready_ = false;   // a record is loaded or defaulted: saving may replace the file
+    bool locked_ = false;  // the file could not be read: it must not be replaced
+    SaveStatus* status_ = nullptr;  // the session's save status, when the scene has one
 };

@@ -5,6 +5,7 @@
 
 class AudioManager;
 class LocalizationManager;
+class SaveStatus;
 class SaveSystem;
 
 namespace bp {
@@ -14,9 +15,10 @@ struct SceneServices {
     SaveSystem* save = nullptr;
     LocalizationManager* localization = nullptr;
     AudioManager* audio = nullptr;
+    SaveStatus* saveStatus = nullptr;  // this scene's; a later scene's removes itself
 };
 
-// Adds the "SaveSystem" object (showing coins and best score on the two labels, which may be
+// Adds the "SaveStatus" notice (which survives scene loads), the "SaveSystem" object (showing coins and best score on the two labels, which may be
 // null in scenes that show neither), the "LocalizationManager" object, the sound-effects
 // player and the "Music" object (which survives scene loads; a second one removes itself).
 SceneServices AddSceneServices(Engine& e, Text* coinsLabel, Text* scoreLabel);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/save_json.h"
@@ -132,7 +134,7 @@ TEST_F(SaveSystemTest, ARecordWithoutBikesIsDefaultedInPlace) {
     EXPECT_TRUE(s.sv.musicOn && s.sv.soundsOn && s.sv.vibraOn);
     EXPECT_EQ(s.sv.musicVolume, 0.7f);
     EXPECT_EQ(s.sv.gotBikes, (std::vector<int32_t>{3}));
-    EXPECT_EQ(s.sv.gotSuits, (std::vector<int32_t>{0, 0, 2})) << "0 is appended even when owned";
+    EXPECT_EQ(s.sv.gotSuits, (std::vector<int32_t>{0, 2})) << "the default suit, owned already, stands once";
     // Kept:
     EXPECT_EQ(s.sv.score, 55);
     EXPECT_EQ(s.sv.bestScore, 77);
@@ -155,8 +157,8 @@ TEST_F(SaveSystemTest, AnUnusableFileIsKeptAsideAndTheGameStartsFromTheDefaultRe
         {"empty", ""},
         {"another key", *Crypto::EncryptWith("xxxxxxx", R"({"coins":500})", nullptr)},
         {"not an object", *Crypto::Encrypt("[1,2,3]")},
-        {"wrong field type", *Crypto::Encrypt(R"({"coins":"500","gotBikes":[3]})")},
-        {"trailing line break", good + "\n"},
+        {"not JSON", *Crypto::Encrypt(R"({"coins":500,)")},
+        {"a line break inside", good.substr(0, 8) + "\n" + good.substr(8)},
     };
     int n = 0;
     for (const auto& [what, content] : cases) {
@@ -217,7 +219,7 @@ TEST_F(SaveSystemTest, SelectionsOutsideTheCatalogueOrTheOwnedListsAreBroughtInt
         // Only unknown bikes: as a record without bikes (coins and difficulty reset too).
         {R"({"bikeSel":42,"gotBikes":[42],"gotSuits":[0],"coins":9,"difficulty":3})",
          {3},
-         {0, 0},
+         {0},
          3,
          0,
          0,
@@ -271,6 +273,16 @@ TEST_F(SaveSystemTest, SelectionsOutsideTheCatalogueOrTheOwnedListsAreBroughtInt
          9,
          1,
          0},
+        // Each owned id stands once.
+        {R"({"bikeSel":5,"gotBikes":[5,3,5,3,3],"gotSuits":[4,0,4],"suitSel":4,"difficulty":3})",
+         {3, 5},
+         {0, 4},
+         5,
+         4,
+         0,
+         0,
+         3,
+         0},
         {R"({"levelSel":-3,"gotBikes":[3],"gotSuits":[0],"bikeSel":3,"difficulty":9})",
          {3},
          {0},
@@ -299,15 +311,145 @@ TEST_F(SaveSystemTest, SelectionsOutsideTheCatalogueOrTheOwnedListsAreBroughtInt
     }
 }
 
-TEST_F(SaveSystemTest, AnUnwritablePathIsLoggedAndTheGameGoesOn) {
-    fs::create_directory(FilePath());  // a directory where the file should be
+// A record swollen past what the catalogue can show is cut back, so the next save writes a
+// file of the usual size.
+TEST_F(SaveSystemTest, ListsLongerThanTheCatalogueAreCutWithALogLine) {
+    std::string json = R"({"coins":5,"bikeSel":5,"gotBikes":[)";
+    for (int i = 0; i < 100000; ++i) json += i % 2 ? "3," : "5,";
+    json += R"(3],"gotSuits":[0,0,0],"chapters":[)";
+    for (int c = 0; c < 9; ++c) {
+        json += std::string(c ? "," : "") + R"({"id":)" + std::to_string(c) + R"(,"levels":[)";
+        for (int l = 0; l < 14; ++l)
+            json += std::string(l ? "," : "") + R"({"id":)" + std::to_string(l) +
+                    R"(,"avaliable":true,"pass":true,"maxScore":)" + std::to_string(100 * l) + "}";
+        json += "]}";
+    }
+    json += "]}";
+    save_test::WriteSave(FilePath(), json);
     SaveSystem& s = StartScene();
-    EXPECT_EQ(SaveToJson(s.sv), kFirstStart) << "a directory is no save file";
+    EXPECT_EQ(s.sv.gotBikes, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(s.sv.gotSuits, (std::vector<int32_t>{0}));
+    ASSERT_EQ(s.sv.chapters.size(), 5u);
+    for (const auto& c : s.sv.chapters) {
+        ASSERT_EQ(c.levels.size(), 10u);
+        EXPECT_EQ(c.levels[9].maxScore, 900) << "the first ten are the ones kept";
+    }
+    EXPECT_EQ(s.sv.coins, 5);
+    EXPECT_TRUE(LoggedWith("gotBikes held ids more than once"));
+    EXPECT_TRUE(LoggedWith("chapters held 9 entries; the 5 the game has are kept"));
+    EXPECT_TRUE(LoggedWith("chapters[4].levels held 14 entries; the 10 the game has are kept"));
     s.svSave();
-    engine.NotifyPause(true);
-    EXPECT_TRUE(LoggedWith("save: cannot write the save file"));
-    EXPECT_TRUE(fs::is_directory(FilePath()));
-    engine.Frame(0.02f);
+    EXPECT_LT(fs::file_size(FilePath()), 8000u);
+}
+
+// Whatever an editor leaves around the text, and a field of the wrong type, still load what
+// the player has; the latter keeps the file as it was beside it.
+TEST_F(SaveSystemTest, AReadableSaveLoadsDespiteBlanksAByteOrderMarkOrAFieldOfTheWrongType) {
+    const std::string good = *Crypto::Encrypt(
+        R"({"coins":500,"bestScore":77,"gotBikes":[3,5],"gotSuits":[0],"bikeSel":5,"difficulty":3,)"
+        R"("chapters":[{"levels":[{"id":0,"avaliable":true,"pass":true,"maxScore":900}]}]})");
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* defaulted;  // the field named in the log; null when nothing was wrong
+        std::function<void(const Save&)> check = {};
+    };
+    const auto encrypted = [](const char* json) { return *Crypto::Encrypt(json); };
+    const Case cases[] = {
+        {"a line break after", good + "\n", nullptr},
+        {"CR LF after", good + "\r\n", nullptr},
+        {"blanks around", "  \t" + good + " \n\n", nullptr},
+        {"a byte-order mark", bom + good, nullptr},
+        {"a byte-order mark and a line break", bom + good + "\r\n", nullptr},
+        {"coins not whole", encrypted(R"({"coins":1.5,"bestScore":77,"gotBikes":[3,5],"bikeSel":5})"),
+         "coins", [](const Save& s) { EXPECT_EQ(s.coins, 0); }},
+        {"coins as text", encrypted(R"({"coins":"500","bestScore":77,"gotBikes":[3,5],"bikeSel":5})"),
+         "coins", [](const Save& s) { EXPECT_EQ(s.coins, 0); }},
+        {"a volume as text",
+         encrypted(R"({"coins":500,"bestScore":77,"musicVolume":"loud","gotBikes":[3,5],"bikeSel":5})"),
+         "musicVolume", [](const Save& s) { EXPECT_EQ(s.musicVolume, 0.0f); }},
+        {"an owned id as text",
+         encrypted(R"({"coins":500,"bestScore":77,"gotBikes":[3,"x",5],"bikeSel":5})"),
+         "gotBikes[1]", [](const Save& s) { EXPECT_EQ(s.gotBikes, (std::vector<int32_t>{3, 5})); }},
+        {"a bad progress entry",
+         encrypted(R"({"coins":500,"bestScore":77,"gotBikes":[3,5],"bikeSel":5,)"
+                   R"("chapters":[7,{"levels":[{"pass":true,"maxScore":true}]}]})"),
+         "chapters[0]",
+         [](const Save& s) {
+             ASSERT_EQ(s.chapters.size(), 2u) << "the entries after it keep their positions";
+             EXPECT_TRUE(s.chapters[0] == ProrgessChapter{});
+             EXPECT_TRUE(s.chapters[1].levels.at(0).pass);
+             EXPECT_EQ(s.chapters[1].levels.at(0).maxScore, 0);
+         }},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.log().ClearCaptured();
+        save_test::WriteText(FilePath(), c.content);
+        SaveSystem& s = StartScene();
+        EXPECT_EQ(s.sv.bestScore, 77);
+        EXPECT_EQ(best->text(), "BEST: 77");
+        EXPECT_EQ(s.sv.bikeSel, 5);
+        if (!c.defaulted) {
+            EXPECT_EQ(s.sv.coins, 500);
+            EXPECT_EQ(s.sv.chapters.at(0).levels.at(0).maxScore, 900);
+            EXPECT_EQ(SaveWarnings(), 1u) << "only the missing music is warned about";
+        } else {
+            c.check(s.sv);
+            const std::string copy = FilePath() + ".damaged-" + std::to_string(++copies);
+            ASSERT_TRUE(fs::exists(copy));
+            EXPECT_EQ(save_test::ReadText(copy), c.content) << "byte for byte";
+            EXPECT_TRUE(LoggedWith(c.defaulted));
+            EXPECT_TRUE(LoggedWith("kept as " + copy));
+        }
+        EXPECT_EQ(save_test::ReadText(FilePath()), c.content) << "the file stays where it is";
+    }
+    EXPECT_FALSE(fs::exists(FilePath() + ".damaged-" + std::to_string(copies + 1)));
+}
+
+// Something at the path that cannot be read may still hold the player's progress: it is
+// neither moved nor written over for as long as the game runs.
+TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsNeverReplaced) {
+    const std::string record = *Crypto::Encrypt(R"({"coins":500,"gotBikes":[3]})");
+    struct Case {
+        const char* what;
+        std::function<bool()> make;  // false: cannot be set up here
+    };
+    const Case cases[] = {
+        {"a directory in the way", [&] { return fs::create_directory(FilePath()); }},
+        {"no permission to read",
+         [&] {
+             save_test::WriteText(FilePath(), record);
+             fs::permissions(FilePath(), fs::perms::none);
+             std::string probe;
+             return !bp::ReadFile(FilePath(), &probe);  // root reads anyway
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(FilePath(), ec);
+        if (!c.make()) {
+            std::printf("skipped: %s (the test runs as root)\n", c.what);
+            continue;
+        }
+        const fs::file_time_type before = fs::last_write_time(FilePath());
+        engine.log().ClearCaptured();
+        SaveSystem& s = StartScene();
+        EXPECT_EQ(SaveToJson(s.sv), kFirstStart) << "the default record, in memory";
+        EXPECT_TRUE(LoggedWith("cannot be read"));
+        s.sv.coins = 99;
+        s.svSave();
+        engine.NotifyPause(true);
+        engine.NotifyQuit();
+        EXPECT_TRUE(LoggedWith("nothing is written over"));
+        EXPECT_EQ(fs::last_write_time(FilePath()), before);
+        EXPECT_FALSE(fs::exists(FilePath() + ".damaged-1")) << "nor is it moved aside";
+        EXPECT_FALSE(fs::exists(FilePath() + ".tmp"));
+        fs::permissions(FilePath(), fs::perms::owner_all, ec);
+    }
 }
 
 TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousFile) {

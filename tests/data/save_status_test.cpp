@@ -1,0 +1,175 @@
+// The notice that tells the player when progress could not be loaded or saved, in the game's
+// real scenes.
+#include "data/save_status.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/save_system.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "scenes/game_setup.h"
+#include "scenes/ui_builder.h"
+#include "tests/menus/menu_test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes fail with "file too large" while it lives, as on a full disk.
+class FileSizeLimit final {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+class SaveNoticeTest : public menu_test::EngineFixture {
+  protected:
+    SaveNoticeTest() { bp::RegisterScenes(e); }
+    SaveStatus& Status() {
+        auto* s = e.FindComponentWithTag<SaveStatus>("SaveStatus");
+        EXPECT_NE(s, nullptr);
+        return *s;
+    }
+    bool Shown() { return Status().panel->activeInHierarchy(); }
+    std::string Shows() {
+        return Shown() ? Status().title->text() + "\r\n" + Status().notice->text() : "<nothing>";
+    }
+    // Lets the notice run its time out (real time, as in a frozen ride).
+    void WaitItOut() {
+        for (int i = 0; i < 60 && Shown(); ++i) e.Frame(0.1f);
+        ASSERT_FALSE(Shown());
+    }
+    std::string Tmp() const { return SavePath() + ".tmp"; }
+};
+
+TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
+    struct Cause {
+        const char* what;
+        std::function<void()> make, undo;
+        const char* reason;
+    };
+    std::unique_ptr<FileSizeLimit> limit;
+    const Cause causes[] = {
+        {"a directory where the new file is made", [&] { fs::create_directory(Tmp()); },
+         [&] { fs::remove(Tmp()); },
+         "Something else stands where the save file goes. The next save tries again."},
+        {"a full disk", [&] { limit = std::make_unique<FileSizeLimit>(16); }, [&] { limit.reset(); },
+         "The disk is full. Free some space; the next save tries again."},
+    };
+    Enter(bp::scene::kMainMenu);
+    EXPECT_FALSE(Shown()) << "nothing to tell before anything failed";
+    for (const Cause& c : causes) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        Save()->svSave();
+        c.undo();
+        EXPECT_EQ(Shows(), std::string("Progress could not be saved\r\n") + c.reason);
+        e.SetTimeScale(0);  // a paused or crashed ride
+        WaitItOut();
+        c.make();
+        Save()->svSave();
+        c.undo();
+        EXPECT_FALSE(Shown()) << "the same cause again is not told twice";
+    }
+    e.SetTimeScale(1);
+    ASSERT_FALSE(fs::exists(Tmp()));
+    Save()->svSave();  // succeeds: every cause may be told again
+    EXPECT_FALSE(Shown());
+    EXPECT_TRUE(OnDisk());
+    causes[0].make();
+    Save()->svSave();
+    causes[0].undo();
+    EXPECT_EQ(Shows(), std::string("Progress could not be saved\r\n") + causes[0].reason);
+}
+
+// The notice lives across scene loads with what it has told, stands once, and lets presses
+// through to what is under it.
+TEST_F(SaveNoticeTest, TheNoticeOutlivesSceneLoadsAndNeverBlocksAPress) {
+    Enter(bp::scene::kMainMenu);
+    fs::create_directory(Tmp());
+    Save()->svSave();
+    ASSERT_TRUE(Shown());
+    SaveStatus* first = &Status();
+    Enter(bp::scene::kLevelSelect);
+    Frames(1);
+    EXPECT_EQ(e.FindGameObjectsWithTag("SaveStatus").size(), 1u);
+    EXPECT_EQ(&Status(), first);
+    EXPECT_TRUE(Shown()) << "a scene load does not cut it short";
+
+    bp::GameObject& canvas = bp::build::MakeCanvas(e, "Under", 5);
+    int clicks = 0;
+    bp::Button& under = bp::build::MakeButton(e, canvas, "Under", "", bp::build::kTop, {0, -80},
+                                              {600, 120}, [&] { ++clicks; });
+    Frames(1);
+    Click(under.gameObject());
+    EXPECT_EQ(clicks, 1) << "the notice over the button lets the press through";
+
+    WaitItOut();
+    Save()->svSave();
+    EXPECT_FALSE(Shown()) << "the cause was told in the earlier scene";
+    fs::remove(Tmp());
+}
+
+TEST_F(SaveNoticeTest, TheNoticeSpeaksRussian) {
+    e.prefs().SetString("Language", "ru_RU");
+    Enter(bp::scene::kMainMenu);
+    fs::create_directory(Tmp());
+    Save()->svSave();
+    EXPECT_EQ(Shows(),
+              "Не удалось сохранить прогресс\r\nНа месте файла сохранения находится что-то "
+              "другое. Следующее сохранение попробует снова.");
+    fs::remove(Tmp());
+}
+
+// A save that could not be read is told at once, and the whole session leaves the file
+// alone, even in a later scene that finds the way clear.
+TEST_F(SaveNoticeTest, AnUnreadableSaveIsToldAndLeftAloneForTheSession) {
+    fs::create_directory(SavePath());
+    Enter(bp::scene::kMainMenu);
+    EXPECT_EQ(Shows(),
+              "Progress could not be loaded\r\nThe save file cannot be read. It is left "
+              "untouched; nothing is saved until the game restarts.");
+    WaitItOut();
+    Save()->svSave();
+    EXPECT_EQ(Shows(),
+              "Progress could not be saved\r\nThe save file could not be read at start, so it is "
+              "not written over. Restart the game to try again.");
+    fs::remove(SavePath());
+    Enter(bp::scene::kLevelSelect);
+    Save()->svSave();
+    e.NotifyQuit();
+    EXPECT_FALSE(bp::PathTaken(SavePath())) << "nothing is written until the game restarts";
+}
+
+TEST_F(SaveNoticeTest, ADamagedSaveIsToldAndKeptAside) {
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(SavePath(), "not a save", &error));
+    Enter(bp::scene::kMainMenu);
+    EXPECT_EQ(Shows(),
+              "Progress could not be loaded\r\nThe save file is damaged. A copy is kept beside "
+              "it; the game starts afresh.");
+    EXPECT_TRUE(fs::exists(SavePath() + ".damaged-1"));
+    Save()->svSave();
+    EXPECT_TRUE(OnDisk()) << "a damaged file kept aside does not stop the saves";
+}
+
+}  // namespace
