@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test: once plainly, once under ASan + UBSan.
+# Installs what is missing, builds, and runs every test: once plainly, once under ASan + UBSan;
+# then checks the installed game and fuzzes every loader for a short while.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
@@ -22,4 +23,6 @@ if grep -q "cannot read picture" "$DATA/err.txt"; then
     echo "installed game cannot find its assets"; cat "$DATA/err.txt"; exit 1
 fi
 rm -rf "$PREFIX" "$DATA"
+echo "== fuzz: every loader briefly, so a regression shows (scripts/fuzz.sh SECONDS for longer)"
+./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
 echo "== all tests passed"
