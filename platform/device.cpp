@@ -137,6 +137,15 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
     return (fs::path(dir) / name).string();
 }
 
+bool MakeDirectories(const std::string& path, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    std::error_code probe;
+    if (fs::is_directory(path, probe)) return true;
+    SetError(error, "cannot make the directory " + path + (ec ? ": " + ec.message() : std::string()));
+    return false;
+}
+
 bool FileExists(const std::string& path) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);

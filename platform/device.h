@@ -55,5 +55,7 @@ std::string MoveAside(const std::string& path, const std::string& suffix, std::s
 // The same, but copies byte for byte and leaves the file where it is.
 std::string CopyAside(const std::string& path, const std::string& suffix, std::string* error);
 std::string JoinPath(const std::string& dir, const std::string& name);
+// Makes a directory and any missing parents; true when it exists afterwards.
+bool MakeDirectories(const std::string& path, std::string* error);
 
 }  // namespace bp

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/engine.h"
@@ -43,7 +44,7 @@ Vec2 Camera2D::ScreenToWorld(Vec2 s) const {
 // One copy or fill of a frame, as SDL will get it. A frame's list is compared with the last
 // one's: equal lists draw equal pixels.
 struct DrawCmd {
-    enum class Kind : uint8_t { Fill, Copy, CopyEx };
+    enum class Kind : uint8_t { Fill, Copy, CopyEx, Triangles };
     Kind kind = Kind::Copy;
     bool flip = false;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -53,8 +54,9 @@ struct DrawCmd {
     SDL_FRect dst{};
     float angle = 0;
     SDL_FPoint centre{};
+    uint32_t first = 0, count = 0;  // Triangles: the frame's vertices they take
     bool operator==(const DrawCmd& o) const {
-        return kind == o.kind && flip == o.flip && blend == o.blend && rgba == o.rgba &&
+        return kind == o.kind && first == o.first && count == o.count && flip == o.flip && blend == o.blend && rgba == o.rgba &&
                tex == o.tex && src.x == o.src.x && src.y == o.src.y && src.w == o.src.w &&
                src.h == o.src.h && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
                dst.h == o.dst.h && angle == o.angle && centre.x == o.centre.x &&
@@ -98,6 +100,7 @@ struct Renderer::Impl {
     std::vector<SortKey> sortKeys;
     // This frame's list and the one on screen.
     std::vector<DrawCmd> cmds, shown;
+    std::vector<SDL_Vertex> vertices, shownVertices;  // of the Triangles commands
     uint32_t clearRgba = 0, shownClearRgba = 0;
     uint64_t shownTextures = 0;
     int shownW = 0, shownH = 0;
@@ -106,6 +109,8 @@ struct Renderer::Impl {
         sortKeys.reserve(512);
         cmds.reserve(1024);
         shown.reserve(1024);
+        vertices.reserve(4096);
+        shownVertices.reserve(4096);
     }
 
     ~Impl() {
@@ -281,6 +286,38 @@ struct Renderer::Impl {
         Copy(*t, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{x, yTop, w, h}, 0xFFFFFFFF);
     }
 
+    // A line as two triangles a segment; each segment reaches half the width past its ends, so
+    // joints show no notch.
+    void ListPolyline(Engine& e, const Polyline& line, const Rect& rc, float scale) {
+        if (line.points.size() < 2) return;
+        const float H = static_cast<float>(e.screenHeight());
+        const float half = std::max(1.5f, line.width * scale) * 0.5f;
+        const uint32_t rgba = Rgba(line.color);
+        const SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
+        DrawCmd cmd;
+        cmd.kind = DrawCmd::Kind::Triangles;
+        cmd.first = static_cast<uint32_t>(vertices.size());
+        cmd.dst = {rc.x, H - rc.y - rc.h, rc.w, rc.h};
+        const auto at = [&](Vec2 p) { return Vec2{rc.x + p.x * rc.w, H - (rc.y + p.y * rc.h)}; };
+        for (size_t k = 1; k < line.points.size(); ++k) {
+            const Vec2 a = at(line.points[k - 1]), b = at(line.points[k]);
+            const Vec2 d = b - a;
+            const float len = d.Length();
+            if (len < 1e-4f) continue;
+            const Vec2 u = d / len * half, n{-u.y, u.x};
+            const Vec2 a0 = a - u, b0 = b + u;
+            for (const Vec2 p : {a0 + n, a0 - n, b0 + n, b0 + n, a0 - n, b0 - n})
+                vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
+        }
+        cmd.count = static_cast<uint32_t>(vertices.size()) - cmd.first;
+        if (cmd.count > 0) cmds.push_back(cmd);
+    }
+
+    static bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(SDL_Vertex)) == 0);
+    }
+
     // Lists the UI from `from` while its canvases' order is below `belowOrder`; returns where
     // it stopped.
     size_t ListUi(Engine& e, const std::vector<GameObject*>& ui, size_t from, int belowOrder,
@@ -298,6 +335,7 @@ struct Renderer::Impl {
                 const Button* b = hovered ? o->GetComponent<Button>() : nullptr;
                 ListImage(e, *img, rc, b && b == hovered && !b->pressed(), o->rotation(), rt->pivot);
             }
+            if (const Polyline* line = o->GetComponent<Polyline>()) ListPolyline(e, *line, rc, sf);
             if (const Text* txt = o->GetComponent<Text>()) {
                 float scale = sf;
                 for (GameObject* q = o; q && !q->GetComponent<Canvas>(); q = q->parent())
@@ -311,6 +349,7 @@ struct Renderer::Impl {
 
     void List(Engine& e) {
         cmds.clear();
+        vertices.clear();
         const Camera2D* cam = nullptr;
         sprites.clear();
         for (const auto& o : e.objects()) {
@@ -356,6 +395,11 @@ struct Renderer::Impl {
         for (const DrawCmd& c : cmds) {
             pixels += area(c.dst);
             ++stats.drawCalls;
+            if (c.kind == DrawCmd::Kind::Triangles) {
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(r, nullptr, vertices.data() + c.first, static_cast<int>(c.count), nullptr, 0);
+                continue;
+            }
             if (c.kind == DrawCmd::Kind::Fill) {
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
                 SetColor(r, c.rgba);
@@ -391,7 +435,7 @@ struct Renderer::Impl {
         // Same list, same textures, same target: the screen already shows this frame.
         const bool same = !invalid && screenshotPath.empty() && ow == shownW && oh == shownH &&
                           clearRgba == shownClearRgba && cache.generation() == shownTextures &&
-                          cmds == shown;
+                          cmds == shown && SameVertices(vertices, shownVertices);
         if (same) {
             stats.drawSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
             return;
@@ -407,6 +451,7 @@ struct Renderer::Impl {
         ++presented;
         invalid = false;
         shown.swap(cmds);
+        shownVertices.swap(vertices);
         shownClearRgba = clearRgba;
         shownTextures = cache.generation();
         shownW = ow;

@@ -90,6 +90,15 @@ public:
     bool preserveAspect = false;
 };
 
+// A line through points given in the object's rectangle: (0, 0) its bottom-left corner,
+// (1, 1) its top-right. Drawn as one strip of quads, `width` reference units thick.
+class Polyline final : public Component {
+public:
+    Color color = Color::White();
+    float width = 4;  // reference units; never thinner than 1.5 pixels on screen
+    std::vector<Vec2> points;
+};
+
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Middle, Bottom };
 

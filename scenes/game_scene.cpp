@@ -15,16 +15,20 @@
 #include "riding/pad_keyboard.h"
 #include "riding/speedo.h"
 #include "run/game_statistic.h"
+#include "run/ghost.h"
 #include "run/goal.h"
 #include "run/info_text.h"
 #include "run/pause_key.h"
 #include "run/progress_bar.h"
+#include "run/run_chart.h"
+#include "run/run_recorder.h"
 #include "run/scenes.h"
 #include "run/score.h"
 #include "scenes/bike_templates.h"
 #include "scenes/ride_panels.h"
 #include "scenes/ride_pieces.h"
 #include "scenes/rider_templates.h"
+#include "scenes/run_chart_view.h"
 #include "scenes/run_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenery_dressing.h"
@@ -96,26 +100,30 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
 }
 
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
-void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc) {
-    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {900, 560});
+// The run's chart sits between the text and the buttons, its crash marked.
+void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, RunRecorder& recorder) {
+    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {1040, 720});
     m.root->SetTag("GameOver");
     OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
-    OutlinedLabel(e, *m.root, "CrashedText", 56, kCenter, {0, 60}, {800, 100}).key = "CRASHED";
-    LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -120}, {320, 120},
+    OutlinedLabel(e, *m.root, "CrashedText", 56, kCenter, {0, 175}, {800, 90}).key = "CRASHED";
+    MakeRunChart(e, *m.root, kCenter, {0, -5}, {960, 230}, recorder).gameObject().SetName("GameOverChart");
+    LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -240}, {320, 120},
                         [&sc] { sc.Retry(); }))
         .key = "RETRY";
-    LocalizeButton(SecondaryButton(e, *m.root, "GameOverMenuButton", {-160, -120}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, *m.root, "GameOverMenuButton", {-160, -240}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
 }
 
 // The finish panel: title in the header with the rating beside it (world (7, 15) is reference
 // (189, 405) from the centre), the result text, the coin balance, then MENU, RETRY and one of
 // NEXT LEVEL or CHAPTERS (never both: the finish hides the one that does not apply).
-void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& gs, Text*& coins) {
+void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& gs, RunRecorder& recorder,
+                      Text*& coins) {
     const Modal m = MakeModal(e, canvas, "FinishPanel", {0, 110}, {1040, 800});
     OutlinedLabel(e, *m.root, "FinishTitle", 72, kCenter, {-250, m.headerY - 4}, {480, 100}).key = "FINISH";
     Text& result = OutlinedText(e, *m.root, "ScoreText", 46, kCenter, {0, 250}, {960, 150});
     gs.ScoreText = &result;
+    MakeRunChart(e, *m.root, kCenter, {0, 80}, {960, 230}, recorder);
     GameObject& coin = MakeImage(e, *m.root, "CoinIcon", "ui/coin.svg", kCenter, {-120, -62}, {80, 80});
     coin.GetComponent<Image>()->raycastTarget = false;
     coins = &OutlinedText(e, *m.root, "CoinsText", 54, kCenter, {90, -62}, {300, 80}, TextAlign::Left);
@@ -158,6 +166,9 @@ void BuildGameScene(Engine& e) {
     statsObj.SetTag("GameStatistic");
     auto& gs = statsObj.AddComponent<GameStatistic>();
     gs.sc = &sc;
+    // After the statistics on their object: it records each step the statistics counted.
+    auto& recorder = statsObj.AddComponent<RunRecorder>();
+    e.CreateObject("Ghost").AddComponent<Ghost>().recorder = &recorder;
 
     MakeRidePads(e, &hud);
     // Beside the bike, under the throttle pad.
@@ -168,9 +179,9 @@ void BuildGameScene(Engine& e) {
     MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 130, [&sc] { sc.Pause(); });
 
     BuildPausePanel(e, panels, sc);
-    BuildGameOverPanel(e, panels, sc);
+    BuildGameOverPanel(e, panels, sc, recorder);
     Text* coins = nullptr;
-    BuildFinishPanel(e, panels, sc, gs, coins);
+    BuildFinishPanel(e, panels, sc, gs, recorder, coins);
     AddSceneServices(e, coins, nullptr);
 
     if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Score);

@@ -1,8 +1,12 @@
 #include "scenes/game_setup.h"
 
 #include "platform/engine.h"
+#include "platform/ui.h"
 #include "riding/ride_report.h"
 #include "run/game_statistic.h"
+#include "run/ghost.h"
+#include "run/run_chart.h"
+#include "run/run_recorder.h"
 #include "traffic/fp_game_statistic.h"
 #include "traffic/road_up_down.h"
 #include "scenes/scenes.h"
@@ -50,6 +54,23 @@ void ReportRide(Engine& e, nlohmann::ordered_json& report) {
     run["levelDistance"] = gs->levelDistance;
     run["finished"] = gs->finished();
     report["run"] = std::move(run);
+    // The best run beside this one: whether the ride had one, where its ghost stands, and
+    // what the finish chart drew.
+    const RunRecorder* recorder = o->GetComponent<RunRecorder>();
+    if (!recorder) return;
+    nlohmann::ordered_json ghost;
+    ghost["best"] = recorder->best.has_value();
+    ghost["keptAsBest"] = recorder->keptAsBest();
+    ghost["samples"] = recorder->run.size();
+    if (const Ghost* g = e.FindObjectOfType<Ghost>()) {
+        ghost["shown"] = g->shown();
+        ghost["offset"] = g->offset();
+    }
+    if (const RunChart* chart = e.FindObjectOfType<RunChart>(); chart && chart->filled()) {
+        ghost["chartRunPoints"] = chart->runLine ? chart->runLine->points.size() : 0;
+        ghost["chartBestPoints"] = chart->bestLine ? chart->bestLine->points.size() : 0;
+    }
+    report["ghost"] = std::move(ghost);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The settings screen (build index 1): sound, music and vibration switches, the two volumes,
+// The settings screen (build index 1): sound, music, vibration and ghost switches, the two volumes,
 // the player name and the free-play difficulty. Leaving by the back button saves; the switches,
 // volumes and name otherwise reach the file with the next save (app pause or quit).
 
@@ -12,6 +12,7 @@
 #include "menus/name_field.h"
 #include "menus/settings_canvas.h"
 #include "platform/engine.h"
+#include "run/ghost_setting.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"
@@ -108,19 +109,24 @@ void BuildSettingsScene(Engine& e) {
 
     // Left half: switches and volumes. Each row: caption on the left, control on the right.
     GameObject& audio = UiObject(e, panel, "AudioColumn", kCenter, {-430, -80}, {760, 620});
-    auto rowY = [](int row) { return 250.0f - static_cast<float>(row) * 116; };
+    auto rowY = [](int row) { return 262.0f - static_cast<float>(row) * 104; };
     Caption(e, audio, "SoundCaption", 44, kLeft, {0, rowY(0)}, {380, 80}).key = "SOUND";
     Caption(e, audio, "MusicCaption", 44, kLeft, {0, rowY(1)}, {380, 80}).key = "MUSIC";
     Caption(e, audio, "VibraCaption", 44, kLeft, {0, rowY(2)}, {380, 80}).key = "VIBRATION";
-    Caption(e, audio, "MusicVolumeCaption", 40, kLeft, {0, rowY(3)}, {360, 80}).key =
+    Caption(e, audio, "GhostCaption", 44, kLeft, {0, rowY(3)}, {540, 80}).key = "GHOSTS";
+    Caption(e, audio, "MusicVolumeCaption", 40, kLeft, {0, rowY(4)}, {360, 80}).key =
         "MUSIC VOLUME";
-    Caption(e, audio, "SoundVolumeCaption", 40, kLeft, {0, rowY(4)}, {360, 80}).key =
+    Caption(e, audio, "SoundVolumeCaption", 40, kLeft, {0, rowY(5)}, {360, 80}).key =
         "SOUND VOLUME";
     Toggle& sound = MakeToggle(e, audio, "SoundToggle", {0, rowY(0)});
     Toggle& music = MakeToggle(e, audio, "MusicToggle", {0, rowY(1)});
     Toggle& vibra = MakeToggle(e, audio, "VibraToggle", {0, rowY(2)});
-    Slider& musicVolume = MakeSlider(e, audio, "MusicSlider", {-20, rowY(3)}, 340);
-    Slider& soundsVolume = MakeSlider(e, audio, "SoundSlider", {-20, rowY(4)}, 340);
+    // A preference of this device, not a field of the save: it is read and written at once.
+    Toggle& ghosts = MakeToggle(e, audio, "GhostToggle", {0, rowY(3)});
+    ghosts.SetIsOnWithoutNotify(ghost_setting::On(e.prefs()));
+    ghosts.onValueChanged = [&e](bool on) { ghost_setting::Set(e.prefs(), on); };
+    Slider& musicVolume = MakeSlider(e, audio, "MusicSlider", {-20, rowY(4)}, 340);
+    Slider& soundsVolume = MakeSlider(e, audio, "SoundSlider", {-20, rowY(5)}, 340);
     sound.onValueChanged = [&save](bool on) { save.checkSound(on); };
     music.onValueChanged = [&save](bool on) { save.checkMusic(on); };
     vibra.onValueChanged = [&save](bool on) { save.checkVibra(on); };

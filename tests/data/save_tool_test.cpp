@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "run/ghost_file.h"
+#include "run/ghost_test_util.h"
 #include "save_test_util.h"
 
 namespace {
@@ -79,6 +83,37 @@ TEST_F(SaveToolTest, UsageAndHelp) {
         EXPECT_EQ(Run(bad), 2) << "'" << bad << "'";
         EXPECT_NE(err.find("usage:"), std::string::npos) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A best-run track printed as CSV: a header, then one line a sample within the quantization.
+TEST_F(SaveToolTest, GhostPrintsATrackAsCsv) {
+    const GhostTrack run = ghost_test::WheelieRun(400, 120);
+    save_test::WriteText(dir.At("c1l1.bin"), ghost_file::Encode(run));
+    ASSERT_EQ(Run("ghost " + Quoted("c1l1.bin")), 0) << err;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "distance,angle,speed");
+    size_t n = 0;
+    for (; std::getline(lines, line); ++n) {
+        ASSERT_LT(n, run.size());
+        const TrackSample s = run.At(n);
+        float d = 0, a = 0, v = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%f,%f,%f", &d, &a, &v), 3) << line;
+        EXPECT_NEAR(d, s.distance, 0.001f);
+        EXPECT_NEAR(a, s.angle, 0.06f);
+        EXPECT_NEAR(v, s.speed, 0.06f);
+    }
+    EXPECT_EQ(n, run.size());
+
+    save_test::WriteText(dir.At("cut.bin"), ghost_file::Encode(run).substr(0, 50));
+    EXPECT_EQ(Run("ghost " + Quoted("cut.bin")), 1);
+    EXPECT_NE(err.find("not a usable best-run track"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "menus/diff.h"
 #include "menus/menu_test_util.h"
 #include "menus/settings_canvas.h"
+#include "platform/prefs.h"
+#include "run/ghost_setting.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -134,6 +136,31 @@ TEST_F(SettingsTest, DifficultyStepsStayBetween1And5AndSaveAtOnce) {
         EXPECT_EQ(s.difficulty, c.to);
         EXPECT_EQ(s.coins, 9) << "saved even when the step changed nothing";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The ghost switch is a preference of the device: it shows the stored value, a press changes
+// the preference file at once, and the save file keeps its fields (no ghost key in it).
+TEST_F(SettingsTest, TheGhostSwitchIsAPreferenceKeptAtOnce) {
+    Enter(1);
+    EXPECT_TRUE(Get<bp::Toggle>("GhostToggle").isOn()) << "ghosts ride unless switched off";
+    Click(*e.Find("GhostToggle"));
+    EXPECT_FALSE(Get<bp::Toggle>("GhostToggle").isOn());
+    std::string prefs;
+    ASSERT_TRUE(bp::ReadFile(e.prefs().path(), &prefs));
+    EXPECT_NE(prefs.find(R"("Ghosts": "off")"), std::string::npos) << prefs;
+    Click(*e.Find("BackButton"));
+    Frames(1);
+    std::string file;
+    ASSERT_TRUE(bp::ReadFile(SavePath(), &file));
+    EXPECT_EQ(Crypto::Decrypt(file).value_or(""), SaveToJson(Disk())) << "the record's own fields only";
+    Enter(1);
+    EXPECT_FALSE(Get<bp::Toggle>("GhostToggle").isOn());
+    Click(*e.Find("GhostToggle"));
+    EXPECT_TRUE(ghost_setting::On(e.prefs()));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// balancepoint-save: deciphers a save file to its JSON text and enciphers JSON text back.
+// balancepoint-save: deciphers a save file to its JSON text and enciphers JSON text back, and
+// prints a level's best-run track as CSV.
 
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include "data/crypto.h"
 #include "data/save_json.h"
 #include "platform/device.h"
+#include "run/ghost_file.h"
 
 namespace {
 
@@ -18,12 +20,16 @@ void PrintUsage(std::FILE* to) {
     std::fputs(
         "usage: balancepoint-save decrypt FILE\n"
         "       balancepoint-save encrypt FILE\n"
+        "       balancepoint-save ghost FILE\n"
         "\n"
         "decrypt  prints the JSON text of the save file FILE (Save.json), with a line break.\n"
         "encrypt  reads the JSON text of a save record from FILE and prints the save-file text,\n"
         "         with no line break, so that the output can be redirected into Save.json.\n"
+        "ghost    prints the best-run track FILE (ghosts/c<chapter>l<level>.bin in the data folder)\n"
+        "         as CSV: one line per sample with the distance (m), the body's angle (degrees,\n"
+        "         nose up positive) and the speed (km/h).\n"
         "\n"
-        "Exit status: 0 done, 1 the file cannot be read, deciphered or enciphered, 2 bad usage.\n",
+        "Exit status: 0 done, 1 the file cannot be read, deciphered, enciphered or decoded, 2 bad usage.\n",
         to);
 }
 
@@ -62,6 +68,24 @@ int Encrypt(const std::string& file) {
     return kOk;
 }
 
+int Ghost(const std::string& file) {
+    std::string bytes;
+    if (!bp::ReadFile(file, &bytes)) return Fail("cannot read " + file);
+    std::string error;
+    const auto track = ghost_file::Decode(bytes, &error);
+    if (!track) return Fail(file + " is not a usable best-run track: " + error);
+    std::string out = "distance,angle,speed\n";
+    char line[96];
+    for (size_t i = 0; i < track->size(); ++i) {
+        const TrackSample s = track->At(i);
+        std::snprintf(line, sizeof line, "%.3f,%.1f,%.1f\n", static_cast<double>(s.distance),
+                      static_cast<double>(s.angle), static_cast<double>(s.speed));
+        out += line;
+    }
+    if (!Print(out)) return Fail("cannot write the output");
+    return kOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +100,7 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     if (command == "decrypt") return Decrypt(argv[2]);
     if (command == "encrypt") return Encrypt(argv[2]);
+    if (command == "ghost") return Ghost(argv[2]);
     std::fprintf(stderr, "balancepoint-save: unknown command '%s'\n", command.c_str());
     PrintUsage(stderr);
     return kUsage;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace bp {
+class GameObject;
+}
+class FWPref;
+class RunRecorder;
+
+// The best run of the level ridden beside this one: a translucent, tinted copy of the chosen
+// bike and rider's pictures, drawn behind the bike, that stands ahead of it or behind it by
+// how much farther the best run had come at the same moment. Only pictures: no body, no
+// collider, nothing the physics sees. Shown when the level has a best run and ghosts are on.
+class Ghost final : public bp::Component {
+public:
+    RunRecorder* recorder = nullptr;  // set in the scene
+    bp::Color tint = bp::Color::Rgb(0x8FE3FF, 0.45f);
+    // Drawing orders move down by this much: the copy draws after the road, before the bike.
+    static constexpr int kOrderShift = -40;
+    // World units the scenery moves per metre ridden (0.5 units per second per km/h).
+    static constexpr float kUnitsPerMetre = 0.5f * 3.6f;
+
+    void Start() override;
+    void Update() override;
+
+    bool shown() const;
+    // World units ahead of the bike (negative: behind) at the moment drawn.
+    float offset() const { return offset_; }
+    bp::GameObject* root() const { return root_; }
+
+private:
+    struct Part {
+        bp::GameObject* source;
+        bp::GameObject* copy;
+    };
+    bool Build();
+    void Pose();
+    void CopyPictures(bp::GameObject& from);
+
+    bool enabled_ = true;
+    FWPref* wheel_ = nullptr;
+    bp::GameObject* bikeBody_ = nullptr;
+    bp::GameObject* root_ = nullptr;
+    std::vector<Part> parts_;
+    bp::Vec2 rearAt_, frontAt_;  // the axles at rest, world units
+    bp::Vec2 frontInBody_;       // the front axle in the body's frame
+    float offset_ = 0;
+    float reach_ = 60;  // beyond this many units from the bike the copy is out of view
+};

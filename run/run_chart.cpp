@@ -1,0 +1,99 @@
+#include "run/run_chart.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/game_object.h"
+#include "platform/ui.h"
+#include "run/game_statistic.h"
+#include "run/ghost_track.h"
+#include "run/run_recorder.h"
+
+float RunChart::Height(float angle) {
+    return bp::Clamp((angle - kBottom) / (kTop - kBottom), 0, 1);
+}
+
+void RunChart::Trace(const GhostTrack& track, float length, std::vector<bp::Vec2>& out) {
+    out.clear();
+    if (track.empty() || !(length > 0)) return;
+    int column = -1;
+    float extreme = 0, at = 0;
+    const auto flush = [&] {
+        if (column >= 0) out.push_back({at, Height(extreme)});
+    };
+    for (size_t i = 0; i < track.size(); ++i) {
+        const TrackSample s = track.At(i);
+        const float x = bp::Clamp(s.distance / length, 0, 1);
+        const int c = std::min(static_cast<int>(x * kColumns), static_cast<int>(kColumns) - 1);
+        if (c != column) {
+            flush();
+            column = c;
+            extreme = s.angle;
+            at = x;
+        } else if (std::abs(s.angle) > std::abs(extreme)) {
+            extreme = s.angle;
+            at = x;
+        }
+    }
+    flush();
+}
+
+void RunChart::Landings(const GhostTrack& track, std::vector<float>& out) {
+    out.clear();
+    const double spacing = track.stepsPerSample() * static_cast<double>(track.stepSeconds);
+    double air = 0;
+    for (size_t i = 0; i < track.size(); ++i) {
+        const TrackSample s = track.At(i);
+        if (!s.frontOnGround) {
+            air += spacing;
+            continue;
+        }
+        if (air >= kAirSeconds) out.push_back(s.distance);
+        air = 0;
+    }
+}
+
+void RunChart::Update() {
+    if (!filled_ && recorder && recorder->over()) Fill();
+}
+
+void RunChart::Place(bp::UiRect& mark, bp::Vec2 at) {
+    mark.anchorMin = mark.anchorMax = at;
+    mark.anchoredPosition = {0, 0};
+    mark.gameObject().SetActive(true);
+}
+
+void RunChart::Fill() {
+    filled_ = true;
+    const float length = recorder->gs ? recorder->gs->levelDistance : 0;
+    if (runLine) Trace(recorder->run, length, runLine->points);
+    const bool hasBest = recorder->best.has_value();
+    if (bestLine) {
+        if (hasBest)
+            Trace(*recorder->best, length, bestLine->points);
+        else
+            bestLine->points.clear();
+    }
+    if (bestLegend) bestLegend->SetActive(hasBest);
+
+    std::vector<float> at;
+    Landings(recorder->run, at);
+    // More landings than markers: every one of them still gets a fair share of the marks.
+    const size_t shown = std::min(at.size(), landings.size());
+    for (size_t k = 0; k < landings.size(); ++k) {
+        if (k >= shown) {
+            landings[k]->gameObject().SetActive(false);
+            continue;
+        }
+        const size_t i = shown == at.size() ? k : k * at.size() / shown;
+        Place(*landings[k], {bp::Clamp(at[i] / length, 0, 1), Height(0)});
+    }
+    if (crash) {
+        const bool crashed = recorder->crashed() && !recorder->run.empty();
+        crash->gameObject().SetActive(crashed);
+        if (crashed) {
+            const TrackSample last = recorder->run.At(recorder->run.size() - 1);
+            Place(*crash, {bp::Clamp(last.distance / length, 0, 1), Height(last.angle)});
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace bp {
+class GameObject;
+class Polyline;
+class UiRect;
+}  // namespace bp
+class GhostTrack;
+class RunRecorder;
+
+// The chart of a finished or crashed run: the body's angle over the level's distance, with the
+// best run's line beside it, the landings and the crash marked. Fills itself once the run is
+// over and the panel it sits on shows.
+class RunChart final : public bp::Component {
+public:
+    RunRecorder* recorder = nullptr;  // set in the scene
+    bp::Polyline* runLine = nullptr;
+    bp::Polyline* bestLine = nullptr;
+    bp::GameObject* bestLegend = nullptr;  // hidden when the level had no best run
+    std::vector<bp::UiRect*> landings;     // markers, as many as the chart shows
+    bp::UiRect* crash = nullptr;
+
+    // Degrees nose up at the chart's top and bottom edges (nose down is negative).
+    static constexpr float kTop = 90;
+    static constexpr float kBottom = -70;
+    // At most this many points a line: about one a screen pixel of a small chart.
+    static constexpr size_t kColumns = 320;
+    // A front wheel down after this long in the air is a landing worth a mark.
+    static constexpr double kAirSeconds = 0.4;
+
+    // 0 at the chart's bottom edge, 1 at its top.
+    static float Height(float angle);
+    // The track's line: per column of the distance, the sample farthest from level riding.
+    static void Trace(const GhostTrack& track, float length, std::vector<bp::Vec2>& out);
+    // Distances of the landings of the track.
+    static void Landings(const GhostTrack& track, std::vector<float>& out);
+
+    void Update() override;
+    bool filled() const { return filled_; }
+
+private:
+    void Fill();
+    static void Place(bp::UiRect& mark, bp::Vec2 at);
+    bool filled_ = false;
+};

@@ -1,0 +1,88 @@
+#include "run/run_recorder.h"
+
+#include "data/save_system.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/math.h"
+#include "riding/fw_pref.h"
+#include "riding/moto_body.h"
+#include "riding/rw.h"
+#include "riding/wheel_pos_colider.h"
+#include "run/game_statistic.h"
+#include "run/ghost_store.h"
+
+RunRecorder::RunRecorder() = default;
+RunRecorder::~RunRecorder() = default;
+
+void RunRecorder::Start() {
+    gs = gameObject().GetComponent<GameStatistic>();
+    SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
+    wheel = engine().FindComponentWithTag<FWPref>("FW");
+    fwp = engine().FindComponentWithTag<WheelPosColider>("FWPos");
+    body = wheel && wheel->motoBody ? wheel->motoBody->GetComponent<MotoBody>() : nullptr;
+    if (!gs || !SV) {
+        engine().log().Warn("ghost", "no level statistics or save here; the run is not recorded");
+        return;
+    }
+    run.Reserve();
+    run.chapter = SV->sv.chapterSel;
+    run.level = SV->sv.levelSel;
+    run.bike = SV->sv.bikeSel;
+    run.suit = SV->sv.suitSel;
+    run.stepSeconds = engine().fixedDeltaTime();
+    store_ = std::make_unique<GhostStore>(engine().device().dataDir(), engine().log());
+    best = store_->Load(run.chapter, run.level);
+}
+
+void RunRecorder::FixedUpdate() {
+    if (!gs || over()) return;
+    if (gs->start && wheel && body) Sample();
+    if (gs->finished()) AtFinish();
+}
+
+void RunRecorder::Sample() {
+    TrackSample s;
+    s.distance = gs->distance;
+    s.speed = wheel->speed;
+    float a = bp::NormalizeDegrees(body->gameObject().rotation());
+    s.angle = a > 180 ? a - 360 : a;
+    s.frontY = wheel->gameObject().position().y;
+    s.rearY = wheel->rw ? wheel->rw->position().y : s.frontY;
+    s.frontOnGround = fwp && fwp->onGround;
+    s.rearOnGround = wheel->RW && wheel->RW->rwGround;
+    s.stoppie = wheel->stoppie;
+    Record(s);
+}
+
+void RunRecorder::Record(const TrackSample& s) {
+    run.Record(s);
+    lastDistance_ = steps_ == 0 ? s.distance : distance_;
+    distance_ = s.distance;
+    ++steps_;
+}
+
+void RunRecorder::Update() {
+    if (over()) return;
+    if (body && body->crashed()) crashed_ = true;
+    // A finish outside a physics step (none in the game) is still judged.
+    if (gs && gs->finished()) AtFinish();
+}
+
+void RunRecorder::AtFinish() {
+    finished_ = true;
+    const bool won = gs->score >= static_cast<float>(gs->ScoreGoal);
+    if (!won || (best && gs->score <= best->score) || !store_) return;
+    run.score = gs->score;
+    keptAsBest_ = store_->Keep(run);
+}
+
+double RunRecorder::DrawnSeconds() const {
+    if (steps_ < 2) return 0;
+    const double t = engine().time().interpolation;
+    return (static_cast<double>(steps_ - 2) + t) * run.stepSeconds;
+}
+
+float RunRecorder::DrawnDistance() const {
+    return lastDistance_ + (distance_ - lastDistance_) * engine().time().interpolation;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "scenes/ui_builder.h"
+
+class RunChart;
+class RunRecorder;
+
+namespace bp::build {
+
+// The run chart, `size` reference units at `pos` on `parent` ("RunChart"): a dark plate with
+// the scoring bands shaded (20, 50 and 60 degrees nose up, 40 and 60 nose down), the zero
+// line, the best run's line under this run's, landing and crash markers and a legend.
+RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos, Vec2 size,
+                       RunRecorder& recorder);
+
+// The two lines' colours: this run in the goal's gold, the best run in the ghost's blue.
+inline constexpr Color kRunLineColor = Color::Rgb(0xFFD23F);
+inline constexpr Color kBestLineColor = Color::Rgb(0x8FE3FF);
+
+}  // namespace bp::build

@@ -1,0 +1,297 @@
+// The best run beside this one: the recorder keeps a won run that beats the best, the ghost
+// stands where the best run was, and the finish chart draws both runs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/sprite_renderer.h"
+#include "platform/ui.h"
+#include "riding/autopilot.h"
+#include "riding/fw_pref.h"
+#include "riding/moto_body.h"
+#include "run/ghost.h"
+#include "run/ghost_setting.h"
+#include "run/ghost_store.h"
+#include "run/ghost_test_util.h"
+#include "run/run_chart.h"
+#include "run/run_recorder.h"
+#include "run/run_scene_fixture.h"
+#include "scenes/game_setup.h"
+#include "scenes/run_chart_view.h"
+
+namespace {
+
+using run_test::kFirstStart;
+
+// A best run at a steady 36 km/h (10 m/s) with the bike level and both wheels down.
+GhostTrack SteadyRun(float seconds, float score = 900, int32_t bike = 3) {
+    GhostTrack t;
+    t.Reserve();
+    t.score = score;
+    t.bike = bike;
+    for (int i = 0; i * 0.02f < seconds; ++i)
+        t.Record({0.2f * static_cast<float>(i + 1), 0, 36, -14.1f, -14.1f, true, true, false});
+    return t;
+}
+
+// The bikeless ride of the statistics' tests with the recorder and a finish chart, fed exact
+// bike readings.
+class RecorderTest : public run_test::RunSceneFixture {
+protected:
+    RecorderTest() {
+        e.RegisterScene(6, "Game", [](bp::Engine& eng) {
+            BuildBikelessRide(eng);
+            bp::GameObject& stats = *eng.Find("GameStatistic");
+            auto& recorder = stats.AddComponent<RunRecorder>();
+            bp::build::MakeRunChart(eng, *stats.GetComponent<GameStatistic>()->FinishPanel, bp::build::kCenter,
+                                    {0, 0}, {960, 230}, recorder);
+        });
+    }
+    RunRecorder& Rec() { return *Component<RunRecorder>("GameStatistic"); }
+    RunChart& Chart() { return *Component<RunChart>("RunChart"); }
+    GhostStore Store() { return GhostStore(dir.path(), e.log()); }
+
+    // Level 1 (1000 m) at 100 km/h from one step with both wheels down: then a wheelie at
+    // `angle` for `up` steps of every `cycle`, the front down for the rest; then the frame in
+    // which the recorder sees the finish.
+    void RideLevel1(float angle, int cycle = 1, int up = 1) {
+        Ride(run_test::FirstStart());
+        Gs().Step(Rolling(100), kDt);
+        Rec().Record({Gs().distance, 0, 100, -14.1f, -14.1f, true, true, false});
+        for (int step = 0; !Gs().finished() && step < 5000; ++step) {
+            const bool wheelie = step % cycle < up;
+            Gs().Step(wheelie ? Wheelie(100, angle) : Rolling(100), kDt);
+            Rec().Record({Gs().distance, wheelie ? angle : 0, 100, -14.1f, wheelie ? -10.f : -14.1f, !wheelie,
+                          true, false});
+        }
+        ASSERT_TRUE(Gs().finished());
+        Frames(1);
+    }
+};
+
+// A won run replaces the best when it has more points; an equal or lower score, or a lost
+// run, leaves the best as it was. (Old best runs are told apart by their bike.)
+TEST_F(RecorderTest, AWonRunThatBeatsTheBestReplacesIt) {
+    constexpr int32_t kOldBike = 5;
+    constexpr float kNone = -1, kTheSame = -2;  // no best run; one with this run's very score
+    RideLevel1(55);
+    const float score55 = Gs().score;  // 55 degrees at 100 km/h earns about 1200 in 1000 m
+    ASSERT_NEAR(score55, 1200, 2);
+    const struct {
+        float best;
+        float angle;
+        bool kept;  // a best run exists afterwards
+        bool replaced;
+    } cases[] = {
+        {kNone, 55, true, true},      {score55 - 0.5f, 55, true, true}, {kTheSame, 55, true, false},
+        {1500, 55, true, false},      {kNone, 30, false, false},  // 400 points: the level is lost
+        {300, 30, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("best " + std::to_string(c.best) + ", wheelie at " + std::to_string(c.angle));
+        std::filesystem::remove_all(dir.At(GhostStore::kDirectory));
+        const float best = c.best == kTheSame ? score55 : c.best;
+        if (best >= 0) ASSERT_TRUE(Store().Keep(SteadyRun(30, best, kOldBike)));
+        RideLevel1(c.angle);
+        EXPECT_EQ(Rec().keptAsBest(), c.replaced);
+        EXPECT_EQ(Rec().best.has_value(), best >= 0) << "the best as the ride began";
+        const auto kept = Store().Load(0, 0);
+        ASSERT_EQ(kept.has_value(), c.kept);
+        if (!kept) continue;
+        EXPECT_EQ(kept->score, c.replaced ? Gs().score : best);
+        EXPECT_EQ(kept->bike == kOldBike, !c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(kept->size(), Rec().run.size());
+            EXPECT_FLOAT_EQ(kept->At(kept->size() - 1).distance, 1000) << "recorded to the line";
+        }
+    }
+}
+
+// The chart of a won run: this run's line across the whole level at the wheelie's height,
+// the best run's line and legend only when there was a best run, a mark at every landing.
+TEST_F(RecorderTest, TheFinishChartDrawsThisRunTheBestAndTheLandings) {
+    for (const bool withBest : {false, true}) {
+        SCOPED_TRACE(withBest ? "with a best run" : "first run");
+        std::filesystem::remove_all(dir.At(GhostStore::kDirectory));
+        if (withBest) ASSERT_TRUE(Store().Keep(SteadyRun(100, 1400)));
+        // Cycles of 3 s: 2.4 s in a 62-degree wheelie, then the front down.
+        RideLevel1(62, 150, 120);
+        ASSERT_TRUE(Shown("FinishPanel"));
+        ASSERT_TRUE(Chart().filled());
+        const auto& run = Chart().runLine->points;
+        ASSERT_GT(run.size(), 100u);
+        EXPECT_LE(run.size(), RunChart::kColumns);
+        for (size_t i = 1; i < run.size(); ++i) ASSERT_GT(run[i].x, run[i - 1].x) << i;
+        EXPECT_NEAR(run.back().x, 1, 0.01f);
+        const float up = RunChart::Height(62);
+        EXPECT_GT(std::count_if(run.begin(), run.end(), [&](bp::Vec2 p) { return std::abs(p.y - up) < 1e-4f; }),
+                  static_cast<long>(run.size() / 2));
+
+        const auto& best = Chart().bestLine->points;
+        EXPECT_EQ(best.empty(), !withBest);
+        if (withBest) EXPECT_FLOAT_EQ(best.front().y, RunChart::Height(0));
+        EXPECT_EQ(Shown("LegendBest"), withBest);
+
+        // A landing in the step after each 120 of wheelie in a cycle of 150 (the rolling step
+        // at the start is one more): where 122 steps of 0.5556 m end.
+        int marks = 0;
+        for (const bp::UiRect* m : Chart().landings) {
+            if (!m->gameObject().activeSelf()) continue;
+            const float steps = m->anchorMin.x * 1000 / (100 * kDt / 3.6f);
+            EXPECT_NEAR(std::fmod(steps, 150.f), 122, 0.1f) << steps;
+            EXPECT_FLOAT_EQ(m->anchorMin.y, RunChart::Height(0));
+            ++marks;
+        }
+        EXPECT_EQ(marks, 12) << "1000 m holds twelve cycles";
+        EXPECT_FALSE(Chart().crash->gameObject().activeSelf());
+    }
+}
+
+// The real ride scene with the real bike.
+class GhostRideTest : public run_test::EngineFixture {
+protected:
+    GhostRideTest() { bp::RegisterScenes(e); }
+    RunRecorder& Rec() { return *Component<RunRecorder>("GameStatistic"); }
+    Ghost& TheGhost() { return *e.FindObjectOfType<Ghost>(); }
+    void KeepBest(const GhostTrack& t) { ASSERT_TRUE(GhostStore(dir.path(), e.log()).Keep(t)); }
+    bp::GameObject* Copy(const std::string& name) {
+        bp::GameObject* root = e.Find("GhostRider");
+        return root ? root->FindChild(name) : nullptr;
+    }
+};
+
+// The bike stands (both wheels down, 0 m) while the best run rode on at 10 m/s: the ghost
+// stands ahead by that distance in world units and leaves the view once it is far.
+TEST_F(GhostRideTest, TheGhostStandsAheadByTheDistanceDifference) {
+    KeepBest(SteadyRun(20));
+    Enter(6);
+    Frames(45);
+    ASSERT_TRUE(Component<GameStatistic>("GameStatistic")->start);
+    ASSERT_TRUE(TheGhost().shown());
+    const double t = Rec().DrawnSeconds();
+    EXPECT_GT(t, 0.6);
+    // The best run's first sample was 0.2 m in.
+    EXPECT_NEAR(TheGhost().offset(), (10 * t + 0.2 - Rec().DrawnDistance()) * Ghost::kUnitsPerMetre, 0.01);
+    // Every picture of the bike and rider has its copy, shifted by the offset.
+    const bp::GameObject* wheel = e.FindWithTag("RWAnim");
+    const bp::GameObject* copy = Copy("RWAnim");
+    ASSERT_TRUE(copy);
+    EXPECT_NEAR(copy->position().x, wheel->position().x + TheGhost().offset(), 0.05f);
+    int pictures = 0;
+    for (const char* tag : {"bikeExist", "Rider"})
+        for (bp::GameObject* o = e.FindWithTag(tag); o;) {
+            std::function<void(const bp::GameObject&)> count = [&](const bp::GameObject& g) {
+                pictures += g.GetComponent<bp::SpriteRenderer>() ? 1 : 0;
+                for (const bp::GameObject* c : g.children()) count(*c);
+            };
+            count(*o);
+            break;
+        }
+    EXPECT_EQ(e.Find("GhostRider")->children().size(), static_cast<size_t>(pictures));
+    for (const bp::GameObject* c : e.Find("GhostRider")->children()) {
+        EXPECT_FALSE(c->GetComponent<bp::Rigidbody2D>() || c->GetComponent<bp::Collider2D>()) << c->name();
+        const auto* s = c->GetComponent<bp::SpriteRenderer>();
+        EXPECT_LT(s->order, 5) << c->name() << " draws behind every picture of the bike";
+        EXPECT_LT(s->color.a, 0.6f) << c->name() << " is see-through";
+    }
+
+    Frames(120);  // 2 s more: 20 m ahead is out of the view of a 1280x720 screen
+    EXPECT_FALSE(TheGhost().shown());
+    EXPECT_GT(TheGhost().offset(), 40);
+}
+
+// The same autopilot ride with and without a ghost beside it: the physics cannot tell.
+TEST_F(GhostRideTest, TheGhostNeverTouchesThePhysics) {
+    struct State {
+        float speed, angle;
+        int steps;
+    };
+    auto ride = [&](bool withBest) {
+        run_test::TempDir d;
+        bp::EngineConfig c = Config(d.path());
+        c.flags.push_back("autopilot");
+        bp::Engine r(c);
+        r.log().SetEcho(false);
+        if (withBest) GhostStore(d.path(), r.log()).Keep(SteadyRun(20));
+        bp::RegisterScenes(r);
+        r.LoadSceneImmediate(6);
+        for (int i = 0; i < 240; ++i) r.Frame(1.0f / 60);
+        EXPECT_EQ(r.Find("GhostRider") != nullptr, withBest);
+        const FWPref* fw = r.FindWithTag("FW")->GetComponent<FWPref>();
+        return State{fw->speed, fw->motoBody->rotation(), r.physics().stepCount()};
+    };
+    const State plain = ride(false), beside = ride(true);
+    EXPECT_EQ(plain.steps, beside.steps);
+    EXPECT_EQ(plain.speed, beside.speed);
+    EXPECT_EQ(plain.angle, beside.angle);
+    EXPECT_GT(plain.speed, 20) << "the autopilot rode";
+}
+
+TEST_F(GhostRideTest, WithGhostsSwitchedOffNoGhostRides) {
+    KeepBest(SteadyRun(20));
+    ghost_setting::Set(e.prefs(), false);
+    Enter(6);
+    Frames(30);
+    EXPECT_FALSE(e.Find("GhostRider"));
+    EXPECT_FALSE(TheGhost().shown());
+    EXPECT_TRUE(Rec().best) << "the best run is still known (the finish chart draws it)";
+}
+
+// A level without a usable best run rides as before: no ghost, and the bad file kept aside.
+TEST_F(GhostRideTest, ADamagedBestRunLeavesTheRideWithoutAGhost) {
+    std::filesystem::create_directories(dir.At("ghosts"));
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(dir.At("ghosts/c1l1.bin"), "BPGT\x01\x00 garbage", &error));
+    Enter(6);
+    Frames(30);
+    EXPECT_FALSE(Rec().best);
+    EXPECT_FALSE(e.Find("GhostRider"));
+    EXPECT_TRUE(bp::FileExists(dir.At("ghosts/c1l1.bin.damaged-1")));
+    EXPECT_EQ(LogWith("ghost: the best run").size(), 1u);
+    EXPECT_GT(Component<GameStatistic>("GameStatistic")->distance + 1, 0) << "the ride goes on";
+}
+
+// The autopilot wins level 1 and rides it again: the second ride has the first as its ghost
+// (level with it: the same autopilot), does not replace it with an equal score, and its
+// finish chart draws both lines.
+TEST_F(GhostRideTest, ASecondRideRacesTheFirst) {
+    bp::EngineConfig c = Config(dir.path());
+    c.flags.push_back("autopilot");
+    bp::Engine r(c);
+    r.log().SetEcho(false);
+    bp::RegisterScenes(r);
+    auto rideToTheEnd = [&r] {
+        r.LoadSceneImmediate(6);
+        r.Find("Autopilot")->GetComponent<AutopilotRider>()->pilot.mode = Autopilot::Mode::Score;
+        GameStatistic* gs = nullptr;
+        bool ghostSeen = false;
+        for (int i = 0; i < 60 * 60; ++i) {
+            r.Frame(1.0f / 60);
+            if (!gs) gs = r.Find("GameStatistic")->GetComponent<GameStatistic>();
+            if (const Ghost* g = r.FindObjectOfType<Ghost>(); g && g->shown()) ghostSeen = true;
+            if (gs->finished() || r.FindWithTag("GameOver")) break;
+        }
+        r.Frame(1.0f / 60);
+        return ghostSeen;
+    };
+    EXPECT_FALSE(rideToTheEnd()) << "no best run yet";
+    const RunRecorder* first = r.Find("GameStatistic")->GetComponent<RunRecorder>();
+    ASSERT_TRUE(first->finished());
+    EXPECT_TRUE(first->keptAsBest());
+
+    EXPECT_TRUE(rideToTheEnd());
+    const RunRecorder* second = r.Find("GameStatistic")->GetComponent<RunRecorder>();
+    ASSERT_TRUE(second->finished());
+    ASSERT_TRUE(second->best);
+    EXPECT_FALSE(second->keptAsBest()) << "the capped 1500 again is no better";
+    const RunChart* chart = r.FindObjectOfType<RunChart>();
+    ASSERT_TRUE(chart && chart->filled());
+    EXPECT_GT(chart->runLine->points.size(), 100u);
+    EXPECT_EQ(chart->bestLine->points, chart->runLine->points) << "the same autopilot, the same line";
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "run/ghost_file.h"
+#include "run/ghost_test_util.h"
+#include "run/ghost_track.h"
+
+namespace {
+
+void ExpectNear(const TrackSample& got, const TrackSample& want, const std::string& what) {
+    // Rounding to the nearest step is off by at most half of one.
+    EXPECT_NEAR(got.distance, want.distance, GhostTrack::kDistanceStep / 2 + 1e-4f) << what;
+    EXPECT_NEAR(got.angle, want.angle, GhostTrack::kAngleStep / 2 + 1e-4f) << what;
+    EXPECT_NEAR(got.speed, want.speed, GhostTrack::kSpeedStep / 2 + 1e-4f) << what;
+    EXPECT_NEAR(got.rearY, want.rearY, GhostTrack::kHeightStep / 2 + 1e-4f) << what;
+    EXPECT_NEAR(got.frontY, want.frontY, GhostTrack::kHeightStep / 2 + 1e-4f) << what;
+    EXPECT_EQ(got.frontOnGround, want.frontOnGround) << what;
+    EXPECT_EQ(got.rearOnGround, want.rearOnGround) << what;
+    EXPECT_EQ(got.stoppie, want.stoppie) << what;
+}
+
+// Written to bytes and read back, every sample is the one recorded within its quantization:
+// quiet steps, jumps of every field in both directions, the ends of the ranges, the flags.
+TEST(GhostTrackTest, ATrackReadBackGivesTheRecordedSamples) {
+    const TrackSample samples[] = {
+        {0.004f, 0.04f, 0.3f, -14.1f, -14.05f, true, true, false},
+        {0.004f, 0.04f, 0.3f, -14.1f, -14.05f, true, true, false},  // nothing changed
+        {1.9f, 75.3f, 348.2f, -14.1f, -9.7f, false, true, false},   // a leap of every field
+        {3.8f, -62.7f, 12.f, -10.2f, -14.05f, true, false, true},   // nose down on the front
+        {3.8f, -179.9f, 0, -300.f, 300.f, false, false, true},      // extremes, standing
+        {4000.123f, 180.f, 3000.f, 0, 0, true, true, true},
+    };
+    GhostTrack track;
+    track.Reserve();
+    track.chapter = 4;
+    track.level = 9;
+    track.bike = 5;
+    track.suit = 2;
+    track.score = 7123.75f;
+    for (const TrackSample& s : samples) track.Record(s);
+
+    std::string error;
+    const auto back = ghost_file::Decode(ghost_file::Encode(track), &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->chapter, 4);
+    EXPECT_EQ(back->level, 9);
+    EXPECT_EQ(back->bike, 5);
+    EXPECT_EQ(back->suit, 2);
+    EXPECT_EQ(back->score, 7123.75f);
+    EXPECT_EQ(back->stepSeconds, track.stepSeconds);
+    ASSERT_EQ(back->size(), std::size(samples));
+    for (size_t i = 0; i < back->size(); ++i) ExpectNear(back->At(i), samples[i], "sample " + std::to_string(i));
+}
+
+// A long real-looking run goes through the bytes unchanged, sample for sample.
+TEST(GhostTrackTest, AWholeRunSurvivesTheFileExactly) {
+    const GhostTrack run = ghost_test::WheelieRun(3000, 180);
+    std::string error;
+    const auto back = ghost_file::Decode(ghost_file::Encode(run), &error);
+    ASSERT_TRUE(back) << error;
+    ASSERT_EQ(back->size(), run.size());
+    for (size_t i = 0; i < run.size(); ++i) {
+        const auto &a = run.packed()[i], &b = back->packed()[i];
+        ASSERT_TRUE(a.distance == b.distance && a.angle == b.angle && a.speed == b.speed &&
+                    a.rearY == b.rearY && a.frontY == b.frontY && a.flags == b.flags)
+            << "sample " << i;
+    }
+}
+
+// The longest level ridden on the slowest bike at its top speed, wheeling all the way: the
+// file stays well under 100 KB.
+TEST(GhostTrackTest, TheLongestLevelFitsWellUnder100KB) {
+    for (const float kmh : {150.f, 90.f}) {
+        const GhostTrack run = ghost_test::WheelieRun(5500, kmh);
+        const size_t bytes = ghost_file::Encode(run).size();
+        EXPECT_LT(bytes, 100u * 1024) << kmh << " km/h, " << run.size() << " samples";
+        RecordProperty("bytes_at_" + std::to_string(static_cast<int>(kmh)) + "_kmh", static_cast<int>(bytes));
+    }
+}
+
+// A run longer than the storage keeps its whole length at half the spacing, without growing.
+TEST(GhostTrackTest, ARunLongerThanTheStorageKeepsEveryOtherSample) {
+    GhostTrack track;
+    track.Reserve();
+    const size_t steps = GhostTrack::kCapacity * 3 + 7;
+    const size_t capacity = track.packed().capacity();
+    for (size_t i = 0; i < steps; ++i) {
+        TrackSample s;
+        s.distance = static_cast<float>(i) * 0.5f;  // 90 km/h
+        s.speed = 90;
+        track.Record(s);
+    }
+    EXPECT_EQ(track.packed().capacity(), capacity) << "no new storage";
+    EXPECT_EQ(track.stepsPerSample(), 4u);
+    EXPECT_LE(track.size(), GhostTrack::kCapacity);
+    // Sample k sits k * 4 steps in: the moment and the place still agree.
+    for (const size_t k : {size_t{0}, size_t{1}, track.size() / 2, track.size() - 1})
+        EXPECT_NEAR(track.At(k).distance, static_cast<float>(k * 4) * 0.5f, 0.001f) << k;
+    EXPECT_NEAR(track.StateAt(100.0).distance, 100 / 0.02 * 0.5, 0.01) << "100 s in";
+}
+
+// Between two samples the ghost moves smoothly; before the first it waits, after the last it
+// rides on at its last speed, and the angle turns the short way across nose-down 180.
+TEST(GhostTrackTest, StateAtInterpolatesAndRidesOnPastTheEnd) {
+    GhostTrack track;
+    track.Reserve();
+    track.Record({0, 170, 36, -14, -10, false, true, false});
+    track.Record({0.2f, -170, 36, -13, -11, false, true, false});
+    struct Case {
+        double seconds;
+        float distance, angle, rearY;
+    };
+    const Case cases[] = {
+        {-1, 0, 170, -14}, {0, 0, 170, -14}, {0.01, 0.1f, 180, -13.5f}, {0.02, 0.2f, -170, -13},
+        {1.02, 10.2f, -170, -13},  // a second past the end at 36 km/h
+    };
+    for (const Case& c : cases) {
+        const TrackSample s = track.StateAt(c.seconds);
+        EXPECT_NEAR(s.distance, c.distance, 0.002f) << c.seconds;
+        EXPECT_NEAR(std::abs(s.angle), std::abs(c.angle), 0.06f) << c.seconds;
+        EXPECT_NEAR(s.rearY, c.rearY, 0.006f) << c.seconds;
+    }
+}
+
+}  // namespace
