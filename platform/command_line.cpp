@@ -32,6 +32,8 @@ Options:
   --frames N           quit (as the app would on close) after N frames
   --scene K            start at the scene with build index K (default 0, the main menu)
   --script FILE        play timed input from FILE (see README)
+  --pipe               with --headless: each frame, write the state as a JSON line to standard
+                       output and read one line of script commands from standard input
   --screenshot FILE    write the last frame to FILE (PNG) before quitting
   --report FILE        write the final state as JSON to FILE at quit
   --ads MODE           whether adverts load: always, never or random (default)
@@ -62,6 +64,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.fullscreen = true;
         } else if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--pipe") {
+            cl.pipe = true;
         } else if (a == "--autopilot") {
             cl.autopilot = true;
         } else if (a == "--mute") {
@@ -100,6 +104,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return fail("unknown option '" + a + "' (see --help)");
         }
     }
+    if (cl.pipe && !cl.headless) return fail("--pipe needs --headless");
     return cl;
 }
 

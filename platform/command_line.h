@@ -19,6 +19,7 @@ struct CommandLine {
     long frames = -1;     // quit after this many frames; -1: run until closed
     int scene = 0;
     std::string script;
+    bool pipe = false;  // the line protocol on standard input and output (with headless)
     std::string screenshot;
     std::string report;
     std::string ads = "random";  // always | never | random

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include "platform/ads_sdk.h"
@@ -13,6 +14,7 @@
 #include "platform/event_pump.h"
 #include "platform/frame_pacer.h"
 #include "platform/renderer.h"
+#include "platform/pipe_player.h"
 #include "platform/script.h"
 
 namespace bp {
@@ -120,10 +122,17 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
                     auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
                     long frame = 0;
                     bool shotRequested = false;
+                    std::unique_ptr<PipePlayer> pipe;
+                    if (cl.pipe) pipe = std::make_unique<PipePlayer>(std::cin, std::cout, std::cerr, hooks.pipeState);
                     double last = seconds(), frameStart = last;
                     while (!pump.quit() && !engine.quitRequested()) {
                         pump.Pump();
                         if (pump.quit()) break;
+                        if (pipe) {
+                            pipe->WriteState(engine, frame);
+                            if (!pipe->ReadCommands(frame)) break;  // end of input: as a close
+                            pipe->Apply(engine, frame);
+                        }
                         script.Apply(engine, frame);
                         // The accelerated renderer can only be read before it presents.
                         if (!cl.screenshot.empty() && cl.frames > 0 && frame == cl.frames - 1)

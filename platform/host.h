@@ -20,6 +20,8 @@ struct GameHooks {
     std::function<void(Engine&, const CommandLine&)> configure;
     // Called before each frame (input drivers such as the keyboard pads).
     std::function<void(Engine&)> beforeFrame;
+    // Adds the game's state to each --pipe line.
+    std::function<void(Engine&, nlohmann::ordered_json&)> pipeState;
 };
 
 // Runs the game: window or headless backend, the frame loop, scripts, screenshot, report.

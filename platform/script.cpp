@@ -110,6 +110,10 @@ bool Script::Parse(const std::string& text, std::string* error) {
     return true;
 }
 
+void Script::Append(const Script& more) {
+    commands_.insert(commands_.end(), more.commands_.begin(), more.commands_.end());
+}
+
 bool Script::Load(const std::string& path, std::string* error) {
     std::ifstream f(path);
     if (!f) {

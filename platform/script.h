@@ -37,6 +37,8 @@ public:
     // Runs the commands due at this frame (call before Engine::Frame, with frames that never
     // go down).
     void Apply(Engine& engine, long frame);
+    // Adds the commands of another script, none of them due before any command here.
+    void Append(const Script& more);
     bool finished() const { return next_ >= commands_.size() && pendingUps_.empty(); }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 

@@ -73,12 +73,29 @@ void ReportRide(Engine& e, nlohmann::ordered_json& report) {
     report["ghost"] = std::move(ghost);
 }
 
+// One --pipe line's part: the bike and the run, flat, for a bot to read at a glance.
+void PipeState(Engine& e, nlohmann::ordered_json& line) {
+    nlohmann::ordered_json report;
+    ReportRide(e, report);
+    if (report.contains("bike"))
+        for (const char* k : {"speed", "upAngle", "onGround", "rwGround", "crashed"})
+            line[k] = report["bike"][k];
+    if (report.contains("run"))
+        for (const char* k : {"score", "distance", "finished"}) line[k] = report["run"][k];
+    if (report.contains("freePlay")) {
+        const auto& fp = report["freePlay"];
+        if (fp.contains("score")) line["score"] = fp["score"];
+        if (fp.contains("lane")) line["lane"] = fp["lane"];
+    }
+}
+
 }  // namespace
 
 GameHooks GameHooksForTheGame() {
     GameHooks hooks;
     hooks.registerScenes = RegisterScenes;
     hooks.report = ReportRide;
+    hooks.pipeState = PipeState;
     return hooks;
 }
 
