@@ -66,10 +66,10 @@ BalanceGauge& MakeBalanceGauge(Engine& e, GameObject& canvas, const Anchor& a, V
         return o;
     };
     auto& gauge = dial.AddComponent<BalanceGauge>();
-    gauge.loopLimit = &piece("GaugeLoopLimit", "ui/gauge_limit.svg");
     GameObject& glow = piece("GaugeGlow", "ui/gauge_glow.svg");
     glow.SetActive(false);
     gauge.glow = glow.GetComponent<Image>();
+    gauge.loopLimit = &piece("GaugeLoopLimit", "ui/gauge_limit.svg");  // stays red over the glow
     gauge.balance = &piece("GaugeBalance", "ui/gauge_balance.svg");
     gauge.needle = &piece("GaugeNeedle", "ui/gauge_needle.svg");
     return gauge;

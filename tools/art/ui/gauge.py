@@ -74,8 +74,9 @@ def balance_mark(pfx):
 
 
 def limit(pfx):
-    """A red edge at 0 degrees with red over the band past it."""
-    body = [path(arc(R, 0, 40), fill="none", stroke="#FF3B2F", stroke_width=BAND_W + 4)]
+    """A red edge at 0 degrees with red over the band past it, to the dial's end whatever the
+    bike (loop-over angles run from about 90 to 145 degrees)."""
+    body = [path(arc(R, 0, 100), fill="none", stroke="#FF3B2F", stroke_width=BAND_W + 4)]
     x0, y0 = at(R - BAND_W / 2 - 8, 0)
     x1, y1 = at(R + BAND_W / 2 + 8, 0)
     body.append(line(x0, y0, x1, y1, stroke="#FF3B2F", stroke_width=6, stroke_linecap="round"))
