@@ -35,11 +35,13 @@ namespace {
 using namespace build;
 
 const Color kSky = Color::Rgb(0x7EC8F2);
-constexpr float kHalfHeight = 14.5f;  // world units from the view's centre to its top
-constexpr float kCameraY = -4.5f;     // the bottom edge just under the near kerb, y -19
+// The view: the roadside's foot at the top, the near pavement at the bottom, where the HUD's
+// dial and buttons stay clear of the nearest lane.
+constexpr float kHalfHeight = 16.5f;  // world units from the view's centre to its top
+constexpr float kCameraY = -6.5f;     // from y -23 to 10
 constexpr int kTownChapter = 2;       // traffic belongs in town
 constexpr int32_t kRoadsideLift = 17;  // the roadside stands behind the far kerb
-constexpr float kRoadBottom = -20.4f;  // the road tile's bottom edge (its top is the far kerb)
+constexpr float kRoadBottom = -23.6f;  // the road tile's bottom edge (its top is the far kerb)
 constexpr float kHudX = -162;          // between the pads, as in the level ride
 
 // Writes the run's score and the best one on a label when either changes: on the HUD while
@@ -166,7 +168,7 @@ void BuildFreePlayScene(Engine& e) {
     auto& fps = statsObj.AddComponent<FPGameStatistic>();
 
     MakeRidePads(e, &hud);
-    MakeSpeedometer(e, hud, {330, 16}, 260);
+    MakeSpeedometer(e, hud, {200, 10}, 190);
     BuildHud(e, hud, sc, fps, rud);
     BuildPausePanel(e, panels, sc, fps);
     BuildGameOverPanel(e, panels, sc, fps);

@@ -26,10 +26,11 @@ void BikeOnRoad::LaneAndCrash(const bp::Collider2D& other) {
 void BikeOnRoad::OnTriggerEnter2D(bp::Collider2D& other) {
     LaneAndCrash(other);
     bp::GameObject& o = other.gameObject();
+    bp::GameObject& whole = o.parent() ? *o.parent() : o;
     // A bonus counts once, even if it is touched again before it goes at the end of the frame.
-    if (o.name() != "Bonus" || dline != bline || o.destroyRequested()) return;
+    if (o.name() != "Bonus" || dline != bline || whole.destroyRequested()) return;
     if (mb) mb->Bonus();
-    engine().Destroy(o.parent() ? *o.parent() : o);
+    engine().Destroy(whole);
     if (tg) tg->ScheduleLane(bline);
 }
 

@@ -43,7 +43,7 @@ class Danger final : public bp::Component {
     // The picture's order for a table order: the bike's and rider's pictures draw at 5 to 14,
     // so a car in the bike's lane draws just under them, nearer ones over them, and farther
     // ones under them but over the road (the scenery ends at -100).
-    static constexpr int SpriteOrder(int32_t order) { return 15 * order - 58; }
+    static constexpr int SpriteOrder(int32_t order) { return 14 * order - 52; }
 
     void Start() override;
     void Update() override;

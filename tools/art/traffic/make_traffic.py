@@ -237,7 +237,7 @@ def ry(y):
 
 
 def road():
-    w, h = 1000, int(round(ry(-20.4)))
+    w, h = 1000, int(round(ry(-23.6)))
     s = Svg(w, h, 'road4')
     rng = random.Random(4)
     far_kerb, near_kerb = ry(0.75), ry(-18.0)
@@ -248,8 +248,11 @@ def road():
         s.circle(rng.uniform(0, w), y, rng.uniform(1.5, 4), rng.choice(['#2C2F34', '#5E6267']), 'opacity="0.5"')
     s.rect(0, near_kerb, w, 26, '#C7CBD1')
     s.rect(0, near_kerb + 26, w, h - near_kerb - 26, s.lin([(0, '#B1ADA7'), (1, '#8E8A84')]))
+    # the near pavement, where the HUD's dial and buttons sit
     for x in range(0, w, 250):
         s.line(x, near_kerb + 30, x, h, '#7E7A74', 4)
+    for y in (ry(-20.2), ry(-21.9)):
+        s.line(0, y, w, y, '#7E7A74', 4)
     # edge lines, then the lane lines: dashed between lanes of one direction, a double solid
     # line between the two directions; farther lines are thinner
     s.rect(0, ry(0.45), w, 8, '#EDEDED')

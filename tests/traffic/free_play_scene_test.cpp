@@ -1,0 +1,202 @@
+// The real free-play scene with the real bike: the lane trigger meets cars and bonuses through
+// the physics, the layout holds on three screen shapes, and the ride, the warning and the
+// game-over panel are drawn to PNGs. Set BP_SCREENSHOT_DIR to keep the pictures.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/physics.h"
+#include "platform/renderer.h"
+#include "platform/sprite_renderer.h"
+#include "riding/fw_pref.h"
+#include "riding/moto_body.h"
+#include "run/run_test_util.h"
+#include "scenes/game_setup.h"
+#include "scenes/traffic_templates.h"
+#include "traffic/arrow.h"
+#include "traffic/danger.h"
+#include "traffic/fp_game_statistic.h"
+#include "traffic/road_up_down.h"
+#include "traffic/traffic_generator.h"
+
+namespace {
+
+namespace tt = bp::traffic_templates;
+
+class FreePlaySceneTest : public run_test::EngineFixture {
+  protected:
+    FreePlaySceneTest() { bp::RegisterScenes(e); }
+
+    // The real scene with its traffic held back, so a test places the cars itself.
+    void Ride() {
+        e.LoadSceneImmediate(9);
+        Component<TrafficGenerator>("TG")->on = false;
+        e.Frame(1.0f / 60);
+    }
+    MotoBody& Body() { return *e.FindWithTag("FW")->GetComponent<FWPref>()->motoBody->GetComponent<MotoBody>(); }
+    FPGameStatistic& Fps() { return *e.FindComponentWithTag<FPGameStatistic>("GameStatistic"); }
+    // A template by name from either side's list, cloned into a lane with its body at `x`.
+    bp::GameObject& Place(const std::string& name, int32_t lane, float x) {
+        for (const auto* list : {&tt::CarsRight(), &tt::CarsLeft()})
+            for (const auto& t : *list)
+                if (t->name == name) {
+                    bp::GameObject& o = e.Instantiate(t, {0, TrafficGenerator::kLaneHeights[lane], 0});
+                    for (bp::GameObject* c : o.children())
+                        if (c->GetComponent<Danger>()) c->SetPosition({x, c->position().y, 0});
+                    return o;
+                }
+        ADD_FAILURE() << "no template " << name;
+        return e.CreateObject("missing");
+    }
+};
+
+TEST_F(FreePlaySceneTest, TheSceneHoldsEnoughKindsOfTrafficEachMadeRight) {
+    for (const auto* list : {&tt::CarsRight(), &tt::CarsLeft()}) {
+        int cars = 0, bonuses = 0;
+        bool slower = false, faster = false;
+        for (const auto& t : *list) {
+            Ride();
+            bp::GameObject& o = e.Instantiate(t, {0, 0, 0});
+            const bool oncoming = list == &tt::CarsLeft();
+            bp::GameObject* car = o.FindChild("Car");
+            bp::GameObject* bonus = o.FindChild("Bonus");
+            ASSERT_TRUE(car || bonus) << t->name;
+            bp::GameObject& body = car ? *car : *bonus;
+            const Danger* d = body.GetComponent<Danger>();
+            ASSERT_TRUE(d) << t->name;
+            EXPECT_EQ(d->parent, &o) << t->name;
+            EXPECT_TRUE(body.GetComponent<bp::Collider2D>()) << t->name;
+            EXPECT_TRUE(body.GetComponent<bp::SpriteRenderer>()) << t->name;
+            EXPECT_EQ(o.GetComponentInChildren<Arrow>() != nullptr, car && oncoming) << t->name;
+            (car ? cars : bonuses)++;
+            if (car && d->speed < 100) slower = true;  // a riding bike catches it up
+            if (car && !oncoming && d->speed > 60) faster = true;  // a slow bike is left behind
+        }
+        EXPECT_GE(cars, 4);
+        EXPECT_GE(bonuses, 1);
+        EXPECT_TRUE(slower);
+        EXPECT_TRUE(faster || list == &tt::CarsLeft());
+    }
+}
+
+TEST_F(FreePlaySceneTest, ACarTouchingTheBikeCrashesItOnlyInTheBikesLane) {
+    Ride();
+    Frames(10);
+    Place("Van", 1, -4);  // level with the bike, one lane up
+    Frames(10);
+    EXPECT_FALSE(Body().crashed());
+    Place("Lorry", 0, -4);
+    Frames(3);
+    EXPECT_TRUE(Body().crashed());
+    EXPECT_EQ(e.timeScale(), 0);
+    EXPECT_TRUE(e.FindWithTag("GameOver"));
+    EXPECT_FALSE(e.FindWithTag("UpButton")) << "the lane buttons go with the crash";
+}
+
+TEST_F(FreePlaySceneTest, ABonusInTheBikesLaneAddsAHundredToTheFreePlayScore) {
+    Ride();
+    Frames(10);
+    const float before = Fps().score;
+    bp::GameObject& other = Place("CoinBonus", 1, -4);
+    Frames(3);
+    EXPECT_EQ(Fps().score, before);
+    EXPECT_FALSE(other.destroyRequested() || other.destroyed());
+    Place("CoinBonus", 0, -4);
+    Frames(3);
+    EXPECT_EQ(Fps().score, before + 100);
+    EXPECT_FALSE(Body().crashed());
+    EXPECT_EQ(e.FindGameObjectsWithTag("Line0").size(), 0u) << "collected";
+}
+
+class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        const auto [w, h] = GetParam();
+        renderer = bp::Renderer::CreateHeadless(w, h, e.log());
+        ASSERT_TRUE(renderer);
+        e.SetRenderer(renderer.get());
+    }
+    void TearDown() override { e.SetRenderer(nullptr); }
+    void Shoot(const std::string& name) {
+        e.Frame(1.0f / 60);
+        const auto [w, h] = GetParam();
+        const std::string file = name + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+        const char* keep = std::getenv("BP_SCREENSHOT_DIR");
+        const std::string path = keep ? bp::JoinPath(keep, file) : dir.At(file);
+        ASSERT_TRUE(renderer->SaveScreenshot(path)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 20000u) << path;
+    }
+    bp::Rect Ui(const std::string& name) { return e.Find(name)->GetComponent<bp::UiRect>()->ScreenRect(); }
+    bp::Rect Screen() const {
+        const auto [w, h] = GetParam();
+        return {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    }
+    static bool Inside(const bp::Rect& in, const bp::Rect& out) {
+        return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.w <= out.x + out.w + 0.5f &&
+               in.y + in.h <= out.y + out.h + 0.5f;
+    }
+    static bool Overlap(const bp::Rect& a, const bp::Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+    // Where a world point lands on screen.
+    bp::Vec2 OnScreen(bp::Vec2 world) { return e.FindObjectOfType<bp::Camera2D>()->WorldToScreen(world); }
+    std::unique_ptr<bp::Renderer> renderer;
+};
+
+TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
+    Ride();
+    Frames(5);
+    // The HUD's buttons stay on screen and clear of the pads, the dial and each other.
+    for (const char* b : {"UpButton", "DownButton", "FinishButton", "PauseButton"})
+        EXPECT_TRUE(Inside(Ui(b), Screen())) << b;
+    EXPECT_FALSE(Overlap(Ui("UpButton"), Ui("BrakePad")));
+    EXPECT_FALSE(Overlap(Ui("UpButton"), Ui("DownButton")));
+    for (const char* other : {"Speedo", "PauseButton", "GasPad"})
+        EXPECT_FALSE(Overlap(Ui("FinishButton"), Ui(other))) << other;
+    // The view frames all four lanes with the bike in the farthest one.
+    for (float y : TrafficGenerator::kLaneHeights) {
+        const bp::Vec2 ground = OnScreen({-5, y - tt::kGroundBelowLane});
+        const bp::Vec2 head = OnScreen({-5, y + 4.5f});
+        EXPECT_GT(ground.y, 0);
+        EXPECT_LT(head.y, Screen().h);
+    }
+
+    Place("Hatchback", 0, 14);
+    Place("Lorry", 1, -2);
+    Place("Taxi", 2, 8);
+    bp::GameObject& sports = Place("SportsCar", 3, -18);
+    Place("CoinBonus", 0, 6);
+    Frames(2);
+    for (int32_t lane = 0; lane < 4; ++lane)
+        for (bp::GameObject* o : e.FindGameObjectsWithTag(TrafficGenerator::LaneTag(lane))) {
+            const bp::Vec2 p = OnScreen(o->position().xy());
+            EXPECT_TRUE(p.x > 0 && p.x < Screen().w && p.y > 0 && p.y < Screen().h) << o->parent()->name() << " at " << p.x << ", " << p.y << " world " << o->position().x;
+        }
+    Shoot("free_play_traffic");
+
+    // A car far off to the right in the farthest lane: only its warning shows.
+    e.DestroyImmediate(sports);
+    bp::GameObject& bus = Place("Bus", 3, 110);
+    Frames(2);
+    const Arrow* arrow = bus.GetComponentInChildren<Arrow>();
+    ASSERT_TRUE(arrow);
+    EXPECT_TRUE(arrow->arrowG->activeInHierarchy());
+    EXPECT_TRUE(Inside(arrow->arrowG->GetComponent<bp::UiRect>()->ScreenRect(), Screen()));
+    Shoot("free_play_warning");
+
+    Body().Crash();
+    Shoot("free_play_game_over");
+    EXPECT_TRUE(e.FindWithTag("GameOver"));
+    for (const char* b : {"GameOverRetryButton", "GameOverFinishButton"})
+        EXPECT_TRUE(Inside(Ui(b), Ui("GameOverPanelBox"))) << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FreePlayScreens,
+                         ::testing::Values(std::pair{2400, 1080}, std::pair{1280, 720}, std::pair{1024, 768}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+}  // namespace
