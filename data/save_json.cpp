@@ -1,12 +1,14 @@
 #include "data/save_json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <type_traits>
 #include <vector>
 #include <nlohmann/json.hpp>
+
+#include "platform/number_text.h"
 
 namespace {
 
@@ -17,11 +19,7 @@ using Json = nlohmann::ordered_json;
 double ShortestDouble(float f) {
     // A NaN or infinity would be written as null and make the whole record unreadable.
     if (!std::isfinite(f)) return 0.0;
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
-    double d = 0;
-    std::from_chars(buf, end, d);
-    return d;
+    return std::strtod(bp::ShortestFloatText(f).c_str(), nullptr);
 }
 
 Json LevelJson(const ProrgessLevel& l) {
@@ -233,8 +231,4 @@ std::optional<Save> SaveFromJsonLenient(std::string_view text, std::vector<std::
     return ReadRecord(text, error, defaulted ? defaulted : &ignored);
 }
 
-std::string FloatText(float value) {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-    return std::string(buf, end);
-}
+std::string FloatText(float value) { return bp::ShortestFloatText(value); }

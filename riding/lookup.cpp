@@ -1,6 +1,6 @@
 #include "riding/lookup.h"
 
-#include <charconv>
+#include "platform/number_text.h"
 
 namespace riding {
 
@@ -11,10 +11,6 @@ bp::GameObject* FindTaggedEvenInactive(const bp::Engine& e, std::string_view tag
     return nullptr;
 }
 
-std::string NumberText(float v) {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
-}
+std::string NumberText(float v) { return bp::ShortestFloatText(v); }
 
 }  // namespace riding

@@ -1,0 +1,43 @@
+# The browser build: libraries from scripts/web/build-libs.sh's prefix, OpenAL from Emscripten.
+set(BP_WEB_PREFIX "$ENV{HOME}/.cache/balancepoint-web/prefix" CACHE PATH
+    "Where scripts/web/build-libs.sh installed the libraries")
+if(NOT EXISTS "${BP_WEB_PREFIX}/.built-openssl")
+  message(FATAL_ERROR "No web libraries in ${BP_WEB_PREFIX}: run scripts/web/build-libs.sh")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH "${BP_WEB_PREFIX}")
+list(PREPEND CMAKE_PREFIX_PATH "${BP_WEB_PREFIX}")
+
+# C++ exceptions carry hook failures to the engine, so they stay on in the browser.
+set(BP_WEB_FLAGS -fexceptions)
+add_compile_options(${BP_WEB_FLAGS})
+add_link_options(${BP_WEB_FLAGS})
+
+set(_lib "${BP_WEB_PREFIX}/lib")
+add_library(bp::sdl INTERFACE IMPORTED)
+target_include_directories(bp::sdl INTERFACE "${BP_WEB_PREFIX}/include/SDL2" "${BP_WEB_PREFIX}/include")
+target_link_libraries(bp::sdl INTERFACE
+  "${_lib}/libSDL2_ttf.a" "${_lib}/libSDL2_image.a" "${_lib}/libfreetype.a" "${_lib}/libz.a"
+  "${_lib}/libSDL2.a")
+
+add_library(bp::openal INTERFACE IMPORTED)
+target_link_options(bp::openal INTERFACE -lopenal)
+
+add_library(box2d::box2d INTERFACE IMPORTED)
+target_include_directories(box2d::box2d INTERFACE "${BP_WEB_PREFIX}/include")
+target_link_libraries(box2d::box2d INTERFACE "${_lib}/libbox2d.a")
+
+add_library(OpenSSL::Crypto INTERFACE IMPORTED)
+target_include_directories(OpenSSL::Crypto INTERFACE "${BP_WEB_PREFIX}/include")
+target_link_libraries(OpenSSL::Crypto INTERFACE "${_lib}/libcrypto.a")
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${BP_WEB_PREFIX}/include")
+
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+
+# Fonts and assets live in the page's packed file system, where the game looks for them.
+set(BP_FONT_FILE "/fonts/DejaVuSans.ttf")
+set(BP_FONT_BOLD_FILE "/fonts/DejaVuSans-Bold.ttf")
+set(BP_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(BP_BUILD_BENCH OFF CACHE BOOL "" FORCE)
