@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/browser.h"
 #include "platform/log.h"
 
 #if defined(_WIN32)
@@ -111,6 +112,7 @@ void Device::Vibrate() {
             break;  // the first open pad cannot rumble: fall back to the log line
         }
     }
+    if (browser::Vibrate(200)) return;
     log_.Write("vibrate");
 }
 
@@ -226,6 +228,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
         return false;
     }
     SyncDirectoryOf(path);
+    browser::PersistDataFiles();
     return true;
 #endif
 }
@@ -259,6 +262,7 @@ std::string MoveAside(const std::string& path, const std::string& suffix, std::s
         SetError(error, "cannot rename " + path + " to " + target + ": " + ec.message());
         return {};
     }
+    browser::PersistDataFiles();
     return target;
 }
 
@@ -272,6 +276,7 @@ std::string CopyAside(const std::string& path, const std::string& suffix, std::s
         fs::remove(target, ec);
         return {};
     }
+    browser::PersistDataFiles();
     return target;
 }
 
