@@ -1,0 +1,195 @@
+// Plays the browser build in headless Chromium with touch, as a phone would: menu -> chapter
+// -> level -> ride with the throttle held until the front lifts -> pause -> menu; then reloads
+// the page and checks that the run's progress is still there; then plants a damaged save in
+// IndexedDB and checks that the game sets it aside and starts.
+//   node browser_test.mjs [BUILD_DIR]   (default ../../build/web/app)
+// BP_CHROMIUM names the browser (default: chromium on PATH). Screenshots go to BP_WEB_SHOTS.
+import { existsSync, mkdirSync, statSync, readdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../../scripts/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const buildDir = resolve(process.argv[2] || join(here, '../../build/web/app'));
+const shots = process.env.BP_WEB_SHOTS || '';
+const port = Number(process.env.BP_WEB_PORT || 18080 + Math.floor(Math.random() * 1000));
+
+function findChromium() {
+  if (process.env.BP_CHROMIUM) return process.env.BP_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch { /* try the next */ }
+  }
+  throw new Error('no chromium on PATH; set BP_CHROMIUM');
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function status(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module.calledRun || !Module._bp_status) return null;
+    return JSON.parse(UTF8ToString(Module._bp_status()));
+  });
+}
+
+async function waitFor(page, what, test, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < end) {
+    last = await status(page).catch(() => null);
+    if (last && test(last)) return last;
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}`);
+}
+
+// Centre of a named object of the game, in CSS pixels from the page's top left.
+async function centre(page, name) {
+  const p = await page.evaluate((n) => {
+    const s = Module.bpWithString(n, (ptr) => UTF8ToString(Module._bp_find(ptr)));
+    return s ? JSON.parse(s) : null;
+  }, name);
+  if (!p) throw new Error(`no object ${name} on screen`);
+  return p;
+}
+
+class Touch {
+  constructor(cdp) { this.cdp = cdp; }
+  async send(type, points) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+  async tap(p) {
+    await this.send('touchStart', [{ ...p, id: 1 }]);
+    await sleep(80);
+    await this.send('touchEnd', []);
+    await sleep(80);
+  }
+}
+
+async function tapObject(page, touch, name) {
+  await touch.tap(await centre(page, name));
+}
+
+async function openGame(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push(`pageerror: ${e.message}`));
+  const t0 = Date.now();
+  await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'domcontentloaded' });
+  const menu = await waitFor(page, 'the main menu', (s) => s.scene === 0 && s.frames > 2, 30000);
+  return { page, logs, firstMenuMs: Date.now() - t0, menu };
+}
+
+async function main() {
+  if (!existsSync(join(buildDir, 'index.html'))) throw new Error(`no build in ${buildDir}`);
+  if (shots) mkdirSync(shots, { recursive: true });
+  const sizes = readdirSync(buildDir).filter((f) => /^index\.(js|wasm|data|html)$/.test(f))
+    .map((f) => ({ f, plain: statSync(join(buildDir, f)).size, gz: gzipSync(readFileSync(join(buildDir, f))).length }));
+  const total = sizes.reduce((a, s) => ({ plain: a.plain + s.plain, gz: a.gz + s.gz }), { plain: 0, gz: 0 });
+  console.log(`download: ${(total.plain / 1e6).toFixed(2)} MB plain, ${(total.gz / 1e6).toFixed(2)} MB gzip`);
+  for (const s of sizes) console.log(`  ${s.f}: ${(s.plain / 1e6).toFixed(2)} MB, ${(s.gz / 1e6).toFixed(2)} MB gzip`);
+
+  const server = await serve(buildDir, port);
+  const args = ['--headless=new', '--disable-gpu-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-quic', '--autoplay-policy=no-user-gesture-required', '--touch-events=enabled'];
+  // Chromium will not start as root with its sandbox on; only then is it turned off.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const userDataDir = join(process.env.TMPDIR || '/tmp', `bp-web-${process.pid}`);
+  const browser = await puppeteer.launch({ executablePath: findChromium(), args, userDataDir, headless: true });
+  try {
+    // 1. Menu -> chapters -> levels -> ride, by touch.
+    let { page, logs, firstMenuMs } = await openGame(browser);
+    console.log(`first drawn menu ${firstMenuMs} ms after navigation`);
+    check(true, 'the main menu comes up');
+    const cdp = await page.createCDPSession();
+    const touch = new Touch(cdp);
+    await tapObject(page, touch, 'startButton').catch(() => {});
+    await page.evaluate(() => document.getElementById('startButton').click());
+    if (shots) await page.screenshot({ path: join(shots, 'menu.png') });
+    const before = await page.evaluate(() => JSON.parse(UTF8ToString(Module._bp_status())));
+    await tapObject(page, touch, 'PlayButton');
+    await waitFor(page, 'chapter selection', (s) => s.scene === 3);
+    await tapObject(page, touch, 'EnterButton');
+    await waitFor(page, 'level selection', (s) => s.scene === 5);
+    await tapObject(page, touch, 'PlayButton');
+    await waitFor(page, 'the ride', (s) => s.scene === 6 && s.bike);
+    check(true, 'Play -> chapter -> level -> Play reaches the ride');
+
+    // 2. Hold the throttle pad (and touch the brake pad with a second finger, let go) until
+    // the front lifts.
+    const gas = await centre(page, 'GasPad');
+    const brake = await centre(page, 'BrakePad');
+    await touch.send('touchStart', [{ ...gas, id: 1 }]);
+    await touch.send('touchStart', [{ ...gas, id: 1 }, { ...brake, id: 2 }]);
+    await sleep(100);
+    await touch.send('touchEnd', [{ ...gas, id: 1 }]);
+    const lifted = await waitFor(page, 'the front to lift', (s) => s.bike && s.bike.upAngle > 15 && s.bike.upAngle < 180, 15000);
+    check(lifted.bike.upAngle > 15, `the throttle lifts the front (${lifted.bike.upAngle} degrees)`);
+    if (shots) await page.screenshot({ path: join(shots, 'ride.png') });
+    const f0 = (await status(page)).frames;
+    const t0 = Date.now();
+    await sleep(2000);
+    const f1 = (await status(page)).frames;
+    console.log(`ride: ${((f1 - f0) / ((Date.now() - t0) / 1000)).toFixed(1)} frames a second`);
+    await touch.send('touchEnd', []);
+
+    // 3. Pause, then the menu.
+    await tapObject(page, touch, 'PauseButton');
+    await waitFor(page, 'the pause', (s) => s.timeScale === 0);
+    await tapObject(page, touch, 'PauseMenuButton');
+    await waitFor(page, 'the main menu again', (s) => s.scene === 0);
+    check(true, 'pause and the menu button lead back to the main menu');
+    const adsCount = await page.evaluate(() => JSON.parse(UTF8ToString(Module._bp_status())).save);
+    await sleep(500);  // IndexedDB writes are asynchronous
+
+    // 4. Reload: the save is still there (the run start was counted and saved).
+    await page.close();
+    ({ page, logs } = await openGame(browser));
+    const after = await status(page);
+    check(after.save && adsCount && after.save.adsCount === adsCount.adsCount && after.save.adsCount >= 1,
+          `the save survives a reload (adsCount ${after.save?.adsCount}, was ${adsCount?.adsCount})`);
+    check(before.save && after.save.adsCount === before.save.adsCount + 1,
+          'the counted run start is in the reloaded save');
+
+    // 5. A damaged save in IndexedDB is set aside and the game still starts.
+    await page.evaluate(() => {
+      FS.writeFile('/data/Save.json', 'not a save at all');
+      return new Promise((ok) => FS.syncfs(false, ok));
+    });
+    await page.close();
+    ({ page, logs } = await openGame(browser));
+    const kept = await page.evaluate(() => FS.readdir('/data').filter((n) => n.startsWith('Save.json.damaged')));
+    check(kept.length >= 1, `a damaged save is kept aside (${kept.join(', ')}) and the menu starts`);
+    const fresh = await status(page);
+    check(fresh.save && fresh.save.coins === 0, 'the game starts from a fresh record');
+    if (failures) console.log(logs.slice(-40).join('\n'));
+    await page.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+main().then(() => {
+  console.log(failures ? `${failures} check(s) failed` : 'browser test passed');
+  process.exit(failures ? 1 : 0);
+}, (e) => {
+  console.error(`browser test failed: ${e.stack || e}`);
+  process.exit(1);
+});
