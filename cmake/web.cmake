@@ -41,3 +41,9 @@ set(BP_FONT_FILE "/fonts/DejaVuSans.ttf")
 set(BP_FONT_BOLD_FILE "/fonts/DejaVuSans-Bold.ttf")
 set(BP_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(BP_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+
+# Debian's Emscripten finds its JavaScript tools (acorn) among Debian's node modules, which a
+# Node.js from elsewhere does not search.
+if(EXISTS /usr/share/nodejs/acorn)
+  set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()

@@ -131,7 +131,7 @@ void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
     // Finished loader threads are reaped here, so the list stays short.
     for (auto it = threads_.begin(); it != threads_.end();) {
         if (it->done->load() && it->dueFrame == 0) {
-            it->thread.join();
+            if (it->thread.joinable()) it->thread.join();
             it = threads_.erase(it);
         } else {
             ++it;
@@ -141,11 +141,19 @@ void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
     auto done = std::make_shared<std::atomic<bool>>(false);
     if (latencyFrames >= 0) {
         auto filled = std::make_shared<std::atomic<bool>>(false);
+#ifdef __EMSCRIPTEN__
+        // No threads in the browser build: the outcome is decided now and delivered on its frame.
+        filled->store(DecideFill());
+        done->store(true);
+        Loader l{std::thread(), done, filled, weak,
+                 engine_.time().frameCount + static_cast<uint64_t>(latencyFrames)};
+#else
         Loader l{std::thread([this, done, filled] {
                      filled->store(DecideFill());
                      done->store(true);
                  }),
                  done, filled, weak, engine_.time().frameCount + static_cast<uint64_t>(latencyFrames)};
+#endif
         threads_.push_back(std::move(l));
         return;
     }
@@ -166,7 +174,7 @@ void AdsSdk::Update() {
             ++it;
             continue;
         }
-        it->thread.join();  // a late loader is waited for: the outcome's frame is fixed
+        if (it->thread.joinable()) it->thread.join();  // a late loader is waited for: the outcome's frame is fixed
         const bool filled = it->filled->load();
         const std::weak_ptr<FullScreenAd> ad = it->ad;
         it = threads_.erase(it);

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +18,8 @@
 #include "platform/engine.h"
 #include "platform/event_pump.h"
 #include "platform/frame_pacer.h"
-#include "platform/renderer.h"
 #include "platform/pipe_player.h"
+#include "platform/renderer.h"
 #include "platform/script.h"
 
 namespace bp {
@@ -55,128 +60,251 @@ nlohmann::ordered_json MakeReport(Engine& engine, const GameHooks& hooks) {
     return j;
 }
 
-int RunHost(const CommandLine& cl, const GameHooks& hooks) {
-    if (cl.headless) {
-        SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    const Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (cl.headless ? 0 : SDL_INIT_GAMECONTROLLER);
-    if (SDL_Init(sdlFlags) != 0) {
-        std::fprintf(stderr, "balancepoint: SDL failed to start: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::string dataDir = cl.dataDir.empty() ? DefaultDataDir() : cl.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (!std::filesystem::is_directory(dataDir)) {
-        std::fprintf(stderr, "balancepoint: cannot use data directory %s\n", dataDir.c_str());
-        SDL_Quit();
-        return 1;
+namespace {
+
+// One run of the game: the engine, the window, the script and the frame clock live here rather
+// than on the stack, because a browser calls the loop one frame at a time.
+class Session {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    Session(const CommandLine& cl, const GameHooks& hooks) : cl_(cl), hooks_(hooks) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    ~Session() {
+        if (engine_) engine_->SetRenderer(nullptr);
+        pipe_.reset();
+        pump_.reset();
+        renderer_.reset();
+        engine_.reset();
+        if (sdlStarted_) SDL_Quit();
     }
 
-    EngineConfig config;
-    config.dataDir = dataDir;
-    config.assetsDir = GameAssetsDir();
-    config.language = cl.lang;
-    config.nullAudio = cl.headless || cl.mute;
-    config.screenWidth = cl.width;
-    config.screenHeight = cl.height;
-    if (cl.autopilot) config.flags.push_back("autopilot");
-    config.logFile = JoinPath(dataDir, "balancepoint.log");
-    int exitCode = 0;
-    {
-        Engine engine(config);
-        engine.ads().fill = cl.ads == "always" ? AdFill::Always : cl.ads == "never" ? AdFill::Never
-                                                                                    : AdFill::Random;
-        // Headless runs repeat: an advert's load takes a fixed number of frames.
-        if (cl.headless) engine.ads().latencyFrames = 20;
-        std::unique_ptr<Renderer> renderer;
-        if (cl.headless) {
-            renderer = Renderer::CreateHeadless(cl.width, cl.height, engine.log());
-        } else {
-            renderer = Renderer::CreateWindowed({cl.width, cl.height, cl.fullscreen, "Balance Point"}, engine.log());
-            if (renderer) renderer->SetIcon(engine.AssetPath("ui/icon.svg"));
+    // Builds everything up to the first scene; false (with the exit code) when it cannot.
+    bool Start() {
+        if (cl_.headless) {
+            SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
-        if (!renderer) {
-            std::fprintf(stderr, "balancepoint: no display; try --headless\n");
-            exitCode = 1;
+        const Uint32 sdlFlags = SDL_INIT_EVENTS | SDL_INIT_TIMER | (cl_.headless ? 0 : SDL_INIT_GAMECONTROLLER);
+        if (SDL_Init(sdlFlags) != 0) {
+            std::fprintf(stderr, "balancepoint: SDL failed to start: %s\n", SDL_GetError());
+            return Fail(1);
+        }
+        sdlStarted_ = true;
+        std::string dataDir = cl_.dataDir.empty() ? DefaultDataDir() : cl_.dataDir;
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        if (!std::filesystem::is_directory(dataDir)) {
+            std::fprintf(stderr, "balancepoint: cannot use data directory %s\n", dataDir.c_str());
+            return Fail(1);
+        }
+
+        EngineConfig config;
+        config.dataDir = dataDir;
+        config.assetsDir = GameAssetsDir();
+        config.language = cl_.lang;
+        config.nullAudio = cl_.headless || cl_.mute;
+        config.screenWidth = cl_.width;
+        config.screenHeight = cl_.height;
+        if (cl_.autopilot) config.flags.push_back("autopilot");
+        config.logFile = JoinPath(dataDir, "balancepoint.log");
+        engine_ = std::make_unique<Engine>(config);
+        Engine& engine = *engine_;
+        engine.ads().fill = cl_.ads == "always" ? AdFill::Always : cl_.ads == "never" ? AdFill::Never
+                                                                                      : AdFill::Random;
+        // Headless runs repeat: an advert's load takes a fixed number of frames.
+        if (cl_.headless) engine.ads().latencyFrames = 20;
+        if (cl_.headless) {
+            renderer_ = Renderer::CreateHeadless(cl_.width, cl_.height, engine.log());
         } else {
-            engine.SetRenderer(renderer.get());
-            Script script;
-            std::string error;
-            if (!cl.script.empty() && !script.Load(cl.script, &error)) {
-                std::fprintf(stderr, "balancepoint: %s\n", error.c_str());
-                exitCode = 2;
-            } else {
-                if (hooks.registerScenes) hooks.registerScenes(engine);
-                if (hooks.configure) hooks.configure(engine, cl);
-                if (!engine.HasScene(cl.scene)) {
-                    std::fprintf(stderr, "balancepoint: there is no scene with build index %d\n", cl.scene);
-                    exitCode = 2;
-                } else {
-                    engine.LoadSceneImmediate(cl.scene);
-                    EventPump pump(engine, renderer.get());
-                    FramePacer pacer(RefreshRate(*renderer));
-                    using Clock = std::chrono::steady_clock;
-                    const Clock::time_point t0 = Clock::now();
-                    auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
-                    long frame = 0;
-                    bool shotRequested = false;
-                    std::unique_ptr<PipePlayer> pipe;
-                    if (cl.pipe) pipe = std::make_unique<PipePlayer>(std::cin, std::cout, std::cerr, hooks.pipeState);
-                    double last = seconds(), frameStart = last;
-                    while (!pump.quit() && !engine.quitRequested()) {
-                        pump.Pump();
-                        if (pump.quit()) break;
-                        if (pipe) {
-                            pipe->WriteState(engine, frame);
-                            if (!pipe->ReadCommands(frame)) break;  // end of input: as a close
-                            pipe->Apply(engine, frame);
-                        }
-                        script.Apply(engine, frame);
-                        // The accelerated renderer can only be read before it presents.
-                        if (!cl.screenshot.empty() && cl.frames > 0 && frame == cl.frames - 1)
-                            renderer->RequestScreenshot(cl.screenshot), shotRequested = true;
-                        if (hooks.beforeFrame) hooks.beforeFrame(engine);
-                        float dt = 1.0f / 60.0f;
-                        if (!cl.headless) {
-                            const double now = seconds();
-                            dt = static_cast<float>(now - last);
-                            last = now;
-                        }
-                        engine.Frame(dt);
-                        ++frame;
-                        if (cl.frames > 0 && frame >= cl.frames) break;
-                        if (cl.headless) continue;
-                        const double now = seconds();
-                        const double wait = pacer.FrameDone(now, renderer->stats().presented, now - frameStart);
-                        if (wait > 0)
-                            std::this_thread::sleep_until(
-                                t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(now + wait)));
-                        frameStart = seconds();
-                    }
-                    engine.NotifyQuit();
-                    if (!cl.screenshot.empty() && !shotRequested) renderer->SaveScreenshot(cl.screenshot);
-                    // A picture asked for and not written is a failed run, not a quiet one.
-                    for (const std::string& failure : renderer->screenshotFailures()) {
-                        std::fprintf(stderr, "balancepoint: cannot write screenshot %s\n", failure.c_str());
-                        exitCode = 1;
-                    }
-                    if (!cl.report.empty()) {
-                        std::ofstream out(cl.report);
-                        out << MakeReport(engine, hooks).dump(2) << "\n";
-                        if (!out) {
-                            std::fprintf(stderr, "balancepoint: cannot write report %s\n", cl.report.c_str());
-                            exitCode = 1;
-                        }
-                    }
-                }
+            renderer_ = Renderer::CreateWindowed({cl_.width, cl_.height, cl_.fullscreen, "Balance Point"}, engine.log());
+            if (renderer_) renderer_->SetIcon(engine.AssetPath("ui/icon.svg"));
+        }
+        if (!renderer_) {
+            std::fprintf(stderr, "balancepoint: no display; try --headless\n");
+            return Fail(1);
+        }
+        engine.SetRenderer(renderer_.get());
+        std::string error;
+        if (!cl_.script.empty() && !script_.Load(cl_.script, &error)) {
+            std::fprintf(stderr, "balancepoint: %s\n", error.c_str());
+            return Fail(2);
+        }
+        if (hooks_.registerScenes) hooks_.registerScenes(engine);
+        if (hooks_.configure) hooks_.configure(engine, cl_);
+        if (!engine.HasScene(cl_.scene)) {
+            std::fprintf(stderr, "balancepoint: there is no scene with build index %d\n", cl_.scene);
+            return Fail(2);
+        }
+        engine.LoadSceneImmediate(cl_.scene);
+        pump_ = std::make_unique<EventPump>(engine, renderer_.get());
+        if (cl_.pipe) pipe_ = std::make_unique<PipePlayer>(std::cin, std::cout, std::cerr, hooks_.pipeState);
+        pacer_ = std::make_unique<FramePacer>(RefreshRate(*renderer_));
+        t0_ = Clock::now();
+        last_ = frameStart_ = Seconds();
+        return true;
+    }
+
+    // One frame; false when the run is over. How long to wait before the next one (seconds)
+    // goes to *wait.
+    bool Step(double* wait) {
+        *wait = 0;
+        Engine& engine = *engine_;
+        if (pump_->quit() || engine.quitRequested()) return false;
+        pump_->Pump();
+        if (pump_->quit()) return false;
+        if (pipe_) {
+            pipe_->WriteState(engine, frame_);
+            if (!pipe_->ReadCommands(frame_)) return false;  // end of input: as a close
+            pipe_->Apply(engine, frame_);
+        }
+        script_.Apply(engine, frame_);
+        // The accelerated renderer can only be read before it presents.
+        if (!cl_.screenshot.empty() && cl_.frames > 0 && frame_ == cl_.frames - 1)
+            renderer_->RequestScreenshot(cl_.screenshot), shotRequested_ = true;
+        if (hooks_.beforeFrame) hooks_.beforeFrame(engine);
+        float dt = 1.0f / 60.0f;
+        if (!cl_.headless) {
+            const double now = Seconds();
+            dt = static_cast<float>(now - last_);
+            last_ = now;
+        }
+        engine.Frame(dt);
+        ++frame_;
+        if (cl_.frames > 0 && frame_ >= cl_.frames) return false;
+        if (cl_.headless) return true;
+        const double now = Seconds();
+        *wait = pacer_->FrameDone(now, renderer_->stats().presented, now - frameStart_);
+        wakeAt_ = now + *wait;
+        return true;
+    }
+
+    // Sleeps until the pacer's next frame is due.
+    void Wait(double wait) {
+        if (wait > 0)
+            std::this_thread::sleep_until(
+                t0_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wakeAt_)));
+        frameStart_ = Seconds();
+    }
+
+    // Quit, the last screenshot and the report; the process's exit code.
+    int Finish() {
+        Engine& engine = *engine_;
+        engine.NotifyQuit();
+        if (!cl_.screenshot.empty() && !shotRequested_) renderer_->SaveScreenshot(cl_.screenshot);
+        // A picture asked for and not written is a failed run, not a quiet one.
+        for (const std::string& failure : renderer_->screenshotFailures()) {
+            std::fprintf(stderr, "balancepoint: cannot write screenshot %s\n", failure.c_str());
+            exitCode_ = 1;
+        }
+        if (!cl_.report.empty()) {
+            std::ofstream out(cl_.report);
+            out << MakeReport(engine, hooks_).dump(2) << "\n";
+            if (!out) {
+                std::fprintf(stderr, "balancepoint: cannot write report %s\n", cl_.report.c_str());
+                exitCode_ = 1;
             }
         }
-        engine.SetRenderer(nullptr);
+        return exitCode_;
     }
-    SDL_Quit();
-    return exitCode;
+
+    int exitCode() const { return exitCode_; }
+    Engine& engine() { return *engine_; }
+    const GameHooks& hooks() const { return hooks_; }
+
+  private:
+    bool Fail(int code) {
+        exitCode_ = code;
+        return false;
+    }
+    double Seconds() const { return std::chrono::duration<double>(Clock::now() - t0_).count(); }
+
+    const CommandLine cl_;
+    const GameHooks hooks_;
+    bool sdlStarted_ = false;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<Renderer> renderer_;
+    Script script_;
+    std::unique_ptr<EventPump> pump_;
+    std::unique_ptr<PipePlayer> pipe_;
+    std::unique_ptr<FramePacer> pacer_;
+    Clock::time_point t0_ = Clock::now();
+    long frame_ = 0;
+    bool shotRequested_ = false;
+    double last_ = 0, frameStart_ = 0, wakeAt_ = 0;
+    int exitCode_ = 0;
+};
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+Session* g_browserSession = nullptr;  // the page's one game, for the exported calls below
+}  // namespace
+
+int RunHost(const CommandLine& cl, const GameHooks& hooks) {
+    // The page keeps the game until it closes, so the session is never destroyed here.
+    auto* session = new Session(cl, hooks);
+    if (!session->Start()) {
+        const int code = session->exitCode();
+        delete session;
+        return code;
+    }
+    g_browserSession = session;
+    // The browser gives no threads here: an advert's load takes a fixed number of frames.
+    session->engine().ads().latencyFrames = 45;
+    // The browser calls each frame at its display's refresh.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* s = static_cast<Session*>(arg);
+            double wait = 0;
+            if (s->Step(&wait)) return;
+            s->Finish();
+            emscripten_cancel_main_loop();
+        },
+        session, 0, 1);
+    return 0;
 }
 
 }  // namespace bp
+
+// For the page and its tests: the game's state as the run report's JSON, and where a named
+// object is on the page (CSS pixels from the top left), or an empty text.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_status() {
+    static std::string text;
+    text = bp::g_browserSession ? bp::MakeReport(bp::g_browserSession->engine(), bp::g_browserSession->hooks()).dump()
+                                : std::string("null");
+    return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_find(const char* name) {
+    static std::string text;
+    text.clear();
+    bp::Vec2 p;
+    if (!bp::g_browserSession || !name || !bp::ObjectCentre(bp::g_browserSession->engine(), name, &p))
+        return text.c_str();
+    bp::Engine& e = bp::g_browserSession->engine();
+    const double ratio = emscripten_get_device_pixel_ratio();
+    nlohmann::json j;
+    j["x"] = p.x / ratio;
+    j["y"] = (e.screenHeight() - p.y) / ratio;
+    text = j.dump();
+    return text.c_str();
+}
+
+#else
+
+int RunHost(const CommandLine& cl, const GameHooks& hooks) {
+    Session session(cl, hooks);
+    if (!session.Start()) return session.exitCode();
+    double wait = 0;
+    while (session.Step(&wait)) session.Wait(wait);
+    return session.Finish();
+}
+
+}  // namespace bp
+
+#endif

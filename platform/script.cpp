@@ -23,7 +23,9 @@ bool ToLong(const std::string& s, long* out) {
 // The frame a key or click lets go at; a command on the last reachable frame lets go on it.
 long NextFrame(long frame) { return frame == std::numeric_limits<long>::max() ? frame : frame + 1; }
 
-bool CentreOf(Engine& e, const std::string& name, Vec2* out) {
+}  // namespace
+
+bool ObjectCentre(Engine& e, const std::string& name, Vec2* out) {
     GameObject* o = e.Find(name);
     if (!o) return false;
     if (auto* r = o->GetComponent<UiRect>()) {
@@ -32,8 +34,6 @@ bool CentreOf(Engine& e, const std::string& name, Vec2* out) {
     }
     return false;
 }
-
-}  // namespace
 
 bool Script::Parse(const std::string& text, std::string* error) {
     std::istringstream in(text);
@@ -126,7 +126,7 @@ bool Script::Load(const std::string& path, std::string* error) {
 }
 
 bool Script::Position(Engine& e, const std::string& x, const std::string& y, Vec2* out) {
-    if (x.rfind("obj:", 0) == 0) return CentreOf(e, x.substr(4), out);
+    if (x.rfind("obj:", 0) == 0) return ObjectCentre(e, x.substr(4), out);
     auto coord = [](const std::string& s, float full, float* v) {
         if (s.empty()) return false;
         char* end = nullptr;
@@ -170,7 +170,7 @@ void Script::Apply(Engine& e, long frame) {
             in.PushPointer(static_cast<int>(finger), phase, p);
         } else if (c.verb == "click") {
             Vec2 p;
-            if (!CentreOf(e, c.rest, &p)) {
+            if (!ObjectCentre(e, c.rest, &p)) {
                 warn("no UI object named '" + c.rest + "' to click");
                 continue;
             }

@@ -10,6 +10,9 @@ namespace bp {
 
 class Engine;
 
+// The screen centre (pixels, y up) of the UI object so named; false when there is none.
+bool ObjectCentre(Engine& e, const std::string& name, Vec2* out);
+
 // Timed input for repeatable runs. One command per line; '#' starts a comment.
 // Each line starts with the frame it runs at: "120" (absolute) or "+30" (after the last line).
 //   down F X Y | move F X Y | up F X Y   finger F at X Y: pixels (y up from the bottom edge),

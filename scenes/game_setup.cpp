@@ -1,5 +1,6 @@
 #include "scenes/game_setup.h"
 
+#include "data/save_system.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "riding/ride_report.h"
@@ -41,8 +42,22 @@ void ReportFreePlay(Engine& e, nlohmann::ordered_json& report) {
     report["freePlay"] = std::move(run);
 }
 
+// What the player has, as the scene's save component holds it.
+void ReportSave(Engine& e, nlohmann::ordered_json& report) {
+    const auto* ss = e.FindComponentWithTag<SaveSystem>("SaveSystem");
+    if (!ss) return;
+    nlohmann::ordered_json save;
+    save["coins"] = ss->sv.coins;
+    save["score"] = ss->sv.score;
+    save["bestScore"] = ss->sv.bestScore;
+    save["adsCount"] = ss->sv.adsCount;
+    save["chapters"] = ss->sv.chapters.size();
+    report["save"] = std::move(save);
+}
+
 // The state of a ride, for --report: the bike, and the level run or free-play run there is.
 void ReportRide(Engine& e, nlohmann::ordered_json& report) {
+    ReportSave(e, report);
     AddRideReport(e, report);
     ReportFreePlay(e, report);
     GameObject* o = e.FindWithTag("GameStatistic");

@@ -25,4 +25,10 @@ fi
 rm -rf "$PREFIX" "$DATA"
 echo "== fuzz: every loader briefly, so a regression shows (scripts/fuzz.sh SECONDS for longer)"
 ./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+# The browser build, played in headless Chromium; BP_SKIP_WEB=1 skips it for a quick local run.
+if [ -z "${BP_SKIP_WEB:-}" ]; then
+    echo "== web: build, then play it in a browser"
+    BP_WEB_NO_SERVE=1 ./scripts/web.sh
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node browser_test.mjs)
+fi
 echo "== all tests passed"

@@ -57,24 +57,20 @@ async function waitFor(page, what, test, timeoutMs = 20000) {
 // Centre of a named object of the game, in CSS pixels from the page's top left.
 async function centre(page, name) {
   const p = await page.evaluate((n) => {
-    const s = Module.bpWithString(n, (ptr) => UTF8ToString(Module._bp_find(ptr)));
+    const s = Module.ccall('bp_find', 'string', ['string'], [n]);
     return s ? JSON.parse(s) : null;
   }, name);
   if (!p) throw new Error(`no object ${name} on screen`);
   return p;
 }
 
+// Fingers on the page's touch screen; each finger is its own handle, so two can be down at once.
 class Touch {
-  constructor(cdp) { this.cdp = cdp; }
-  async send(type, points) {
-    await this.cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
-    });
-  }
+  constructor(page) { this.screen = page.touchscreen; }
   async tap(p) {
-    await this.send('touchStart', [{ ...p, id: 1 }]);
+    const f = await this.screen.touchStart(p.x, p.y);
     await sleep(80);
-    await this.send('touchEnd', []);
+    await f.end();
     await sleep(80);
   }
 }
@@ -117,10 +113,15 @@ async function main() {
     let { page, logs, firstMenuMs } = await openGame(browser);
     console.log(`first drawn menu ${firstMenuMs} ms after navigation`);
     check(true, 'the main menu comes up');
-    const cdp = await page.createCDPSession();
-    const touch = new Touch(cdp);
-    await tapObject(page, touch, 'startButton').catch(() => {});
-    await page.evaluate(() => document.getElementById('startButton').click());
+    const touch = new Touch(page);
+    // The page's start button, as a finger presses it.
+    const b = await page.evaluate(() => {
+      const r = document.getElementById('startButton').getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await touch.tap(b);
+    check(await page.evaluate(() => document.getElementById('start').classList.contains('hidden')),
+          'a tap on the start button opens the game');
     if (shots) await page.screenshot({ path: join(shots, 'menu.png') });
     const before = await page.evaluate(() => JSON.parse(UTF8ToString(Module._bp_status())));
     await tapObject(page, touch, 'PlayButton');
@@ -135,10 +136,16 @@ async function main() {
     // the front lifts.
     const gas = await centre(page, 'GasPad');
     const brake = await centre(page, 'BrakePad');
-    await touch.send('touchStart', [{ ...gas, id: 1 }]);
-    await touch.send('touchStart', [{ ...gas, id: 1 }, { ...brake, id: 2 }]);
-    await sleep(100);
-    await touch.send('touchEnd', [{ ...gas, id: 1 }]);
+    // The throttle opens as the thumb slides down the pad; a second finger presses the brake
+    // meanwhile and lets go, and the throttle finger stays down.
+    const thumb = await touch.screen.touchStart(gas.x, gas.y);
+    for (let i = 1; i <= 10; i++) {
+      await thumb.move(gas.x, gas.y + i * 18);
+      await sleep(16);
+    }
+    const second = await touch.screen.touchStart(brake.x, brake.y);
+    await sleep(60);
+    await second.end();
     const lifted = await waitFor(page, 'the front to lift', (s) => s.bike && s.bike.upAngle > 15 && s.bike.upAngle < 180, 15000);
     check(lifted.bike.upAngle > 15, `the throttle lifts the front (${lifted.bike.upAngle} degrees)`);
     if (shots) await page.screenshot({ path: join(shots, 'ride.png') });
@@ -147,7 +154,7 @@ async function main() {
     await sleep(2000);
     const f1 = (await status(page)).frames;
     console.log(`ride: ${((f1 - f0) / ((Date.now() - t0) / 1000)).toFixed(1)} frames a second`);
-    await touch.send('touchEnd', []);
+    await thumb.end();
 
     // 3. Pause, then the menu.
     await tapObject(page, touch, 'PauseButton');
