@@ -6,7 +6,8 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/web/deps.sh
 ./scripts/web/build-libs.sh
-cmake --preset web >/dev/null
+CACHE="${BP_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/balancepoint-web}"
+cmake --preset web -DBP_WEB_PREFIX="$CACHE/prefix" >/dev/null
 cmake --build --preset web -j "${JOBS:-$(nproc)}"
 [ -n "${BP_WEB_NO_SERVE:-}" ] && exit 0
 exec node scripts/web/serve.mjs build/web/app "${PORT:-8080}"
