@@ -14,6 +14,7 @@ class LanePilot final : public bp::Component {
   public:
     float lookAhead = 3.5f;  // s: a car reaching the bike sooner than this is in the way
     float margin = 4;        // world units kept clear before and behind the bike
+    static constexpr float kBonusHorizon = 6;  // s: a bonus nearer than this is worth a lane
 
     void Update() override;
 

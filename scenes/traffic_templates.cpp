@@ -37,14 +37,21 @@ class CarryRider final : public Component {
 class FollowOnScreen final : public Component {
   public:
     const GameObject* target = nullptr;
-    void Update() override {
-        const Camera2D* cam = engine().FindObjectOfType<Camera2D>();
-        auto* rect = gameObject().GetComponent<UiRect>();
-        const Canvas* canvas = rect ? rect->canvas() : nullptr;
-        if (!cam || !rect || !canvas || !target) return;
-        const Vec2 p = cam->WorldToScreen(target->position().xy());
-        rect->anchoredPosition = p * (1.0f / canvas->ScaleFactor());
+    void Start() override {
+        cam_ = engine().FindObjectOfType<Camera2D>();
+        rect_ = gameObject().GetComponent<UiRect>();
+        canvas_ = rect_ ? rect_->canvas() : nullptr;
     }
+    void Update() override {
+        if (!cam_ || !rect_ || !canvas_ || !target) return;
+        const Vec2 p = cam_->WorldToScreen(target->position().xy());
+        rect_->anchoredPosition = p * (1.0f / canvas_->ScaleFactor());
+    }
+
+  private:
+    const Camera2D* cam_ = nullptr;
+    UiRect* rect_ = nullptr;
+    const Canvas* canvas_ = nullptr;
 };
 
 PrefabRef FreePlayBike(const PrefabRef& bike, const BikeDef& d) {
