@@ -12,7 +12,7 @@ mkdir -p "$SRC" "$PREFIX"
 # name=version of each Debian source package.
 PACKAGES="zlib=1:1.2.13.dfsg-1 freetype=2.12.1+dfsg-5+deb12u4 libsdl2=2.26.5+dfsg-1
 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfsg-2 box2d=2.4.1-3 openssl=3.0.20-1~deb12u2
-nlohmann-json3=3.11.2-2"
+nlohmann-json3=3.11.2-2 sqlite3=3.40.1-2+deb12u2"
 
 unpacked() {  # the folder dpkg-source made for a package
     find "$SRC" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1
@@ -72,6 +72,17 @@ if [ ! -f "$PREFIX/.built-openssl" ]; then
      mkdir -p "$PREFIX/lib" "$PREFIX/include"
      cp libcrypto.a "$PREFIX/lib/" && cp -r include/openssl "$PREFIX/include/")
     touch "$PREFIX/.built-openssl"
+fi
+if [ ! -f "$PREFIX/.built-sqlite3" ]; then
+    echo "web: building sqlite3"
+    # The one-file form of SQLite is generated from its sources by the host's tools (tclsh),
+    # then compiled for the browser: no threads, no loadable extensions.
+    dir="$(unpacked sqlite3)"
+    (cd "$dir" && mkdir -p build-web && cd build-web &&
+     { [ -f sqlite3.c ] || { ../configure --disable-tcl --disable-readline >/dev/null && make sqlite3.c >/dev/null; }; } &&
+     emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DQS=0 -c sqlite3.c -o sqlite3.o &&
+     emar rcs "$PREFIX/lib/libsqlite3.a" sqlite3.o && cp sqlite3.h "$PREFIX/include/")
+    touch "$PREFIX/.built-sqlite3"
 fi
 if [ ! -f "$PREFIX/.built-nlohmann-json3" ]; then
     mkdir -p "$PREFIX/include"

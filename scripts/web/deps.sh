@@ -1,11 +1,11 @@
 #!/bin/sh
 # Installs what the browser build needs, only when it is missing: Emscripten, the tools that
-# unpack Debian source packages (and a deb-src entry so apt can find them), Chromium for the
-# browser test.
+# unpack Debian source packages (and a deb-src entry so apt can find them), tclsh (SQLite
+# generates its one-file source with it), Chromium for the browser test.
 set -eu
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-PACKAGES="emscripten dpkg-dev chromium nodejs xz-utils"
+PACKAGES="emscripten dpkg-dev chromium nodejs xz-utils tcl"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
