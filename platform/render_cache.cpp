@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -39,8 +41,77 @@ size_t TextKeyHash::operator()(const TextKey& k) const {
 
 RenderCache::~RenderCache() { Clear(); }
 
-CachedTexture RenderCache::MakeTexture(SDL_Surface* s) {
+namespace {
+
+// Classifies the texture's cells by the alpha of the surface it is made from.
+void MapCells(SDL_Surface* s, CachedTexture& ct) {
+    const int K = CachedTexture::kCell, M = CachedTexture::kCellMargin;
+    ct.cols = (s->w + K - 1) / K;
+    ct.rows = (s->h + K - 1) / K;
+    ct.cells.assign(static_cast<size_t>(ct.cols * ct.rows), CellFill::Mixed);
+    if (!s->format->Amask) {
+        std::fill(ct.cells.begin(), ct.cells.end(), CellFill::Opaque);
+        return;
+    }
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+    // Per row, each cell's lowest and highest alpha with the margin; then down the rows.
+    std::vector<uint8_t> lo(static_cast<size_t>(ct.cols * s->h)), hi(lo.size());
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int c = 0; c < ct.cols; ++c) {
+            const int x0 = std::max(0, c * K - M), x1 = std::min(s->w, (c + 1) * K + M);
+            uint8_t mn = 255, mx = 0;
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t a = row[4 * x + 3];
+                mn = std::min(mn, a);
+                mx = std::max(mx, a);
+            }
+            lo[static_cast<size_t>(y * ct.cols + c)] = mn;
+            hi[static_cast<size_t>(y * ct.cols + c)] = mx;
+        }
+    }
+    for (int r = 0; r < ct.rows; ++r) {
+        const int y0 = std::max(0, r * K - M), y1 = std::min(s->h, (r + 1) * K + M);
+        for (int c = 0; c < ct.cols; ++c) {
+            uint8_t mn = 255, mx = 0;
+            for (int y = y0; y < y1; ++y) {
+                mn = std::min(mn, lo[static_cast<size_t>(y * ct.cols + c)]);
+                mx = std::max(mx, hi[static_cast<size_t>(y * ct.cols + c)]);
+            }
+            ct.cells[static_cast<size_t>(r * ct.cols + c)] =
+                mx == 0 ? CellFill::Empty : mn == 255 ? CellFill::Opaque : CellFill::Mixed;
+        }
+    }
+    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+    if (rgba != s) SDL_FreeSurface(rgba);
+}
+
+// The picture's text with its root element set to show only `window` of a raster `rw` wide.
+std::string WindowedSvg(const SvgInfo& info, int rw, int rh, const RasterWindow& w) {
+    std::string root = info.data.substr(info.rootBegin, info.rootEnd - info.rootBegin);
+    for (const char* attr : {" width=\"", " height=\"", " viewBox=\"", " preserveAspectRatio=\""}) {
+        const size_t at = root.find(attr);
+        if (at == std::string::npos) continue;
+        const size_t close = root.find('"', at + std::strlen(attr));
+        if (close != std::string::npos) root.erase(at, close + 1 - at);
+    }
+    const double sx = info.vbW / rw, sy = info.vbH / rh;  // view box units per raster pixel
+    char attrs[256];
+    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"",
+                  w.x1 - w.x0, w.y1 - w.y0, info.vbX + w.x0 * sx, info.vbY + w.y0 * sy,
+                  (w.x1 - w.x0) * sx, (w.y1 - w.y0) * sy);
+    return info.data.substr(0, info.rootBegin) + root + attrs + info.data.substr(info.rootEnd);
+}
+
+}  // namespace
+
+CachedTexture RenderCache::MakeTexture(SDL_Surface* s, bool cells) {
     CachedTexture ct;
+    if (cells) MapCells(s, ct);
     ct.tex = SDL_CreateTextureFromSurface(r, s);
     ct.w = s->w;
     ct.h = s->h;
@@ -89,16 +160,18 @@ const SvgInfo& RenderCache::Info(const Engine& e, const std::string& rel) {
             const size_t e = info.data.find('>', p);
             if (p != std::string::npos && e != std::string::npos) {
                 const std::string tag = info.data.substr(p, e - p);
+                info.rootBegin = p;
+                info.rootEnd = e;
                 info.w = ParseAttr(tag, "width");
                 info.h = ParseAttr(tag, "height");
                 const size_t vb = tag.find("viewBox=\"");
-                if ((info.w <= 0 || info.h <= 0) && vb != std::string::npos) {
-                    float x, y, w, h;
-                    if (std::sscanf(tag.c_str() + vb + 9, "%f %f %f %f", &x, &y, &w, &h) == 4) {
-                        info.w = w;
-                        info.h = h;
-                    }
-                }
+                float x = 0, y = 0, w = 0, h = 0;
+                const bool hasBox = vb != std::string::npos &&
+                                    std::sscanf(tag.c_str() + vb + 9, "%f %f %f %f", &x, &y, &w, &h) == 4 &&
+                                    w > 0 && h > 0;
+                if (info.w <= 0 || info.h <= 0) info.w = w, info.h = h;
+                if (!hasBox) x = y = 0, w = info.w, h = info.h;
+                info.vbX = x, info.vbY = y, info.vbW = w, info.vbH = h;
                 info.ok = info.w > 0 && info.h > 0;
             }
         } else {
@@ -109,41 +182,84 @@ const SvgInfo& RenderCache::Info(const Engine& e, const std::string& rel) {
     return svgInfo.emplace(rel, std::move(info)).first->second;
 }
 
-CachedTexture* RenderCache::Texture(const Engine& e, const std::string& path, float dw, float dh) {
+bool RenderCache::RasterSize(const Engine& e, const std::string& path, float dw, float dh, int* rw,
+                             int* rh) {
+    const SvgInfo& info = Info(e, path);
+    if (!info.ok) return false;
+    if (!info.svg) {
+        *rw = *rh = 0;  // a bitmap has one size
+        return true;
+    }
+    float k = std::max(dw / info.w, dh / info.h);
+    auto it = sizeHistory.find(path);
+    if (it != sizeHistory.end() && it->second.stepped)
+        k = std::exp2(std::ceil(std::log2(std::max(k, 1e-3f)) * 8.0f) / 8.0f);  // 9% steps
+    *rw = std::clamp(static_cast<int>(std::ceil(info.w * k - 0.01f)), 1, 4096);
+    *rh = std::clamp(static_cast<int>(std::ceil(info.h * k - 0.01f)), 1, 4096);
+    return true;
+}
+
+CachedTexture* RenderCache::Texture(const Engine& e, const std::string& path, int rw, int rh,
+                                    const RasterWindow* window) {
     const SvgInfo& info = Info(e, path);
     if (!info.ok) return nullptr;
-    int rw = 0, rh = 0;
-    if (info.svg) {
-        const float k = std::max(dw / info.w, dh / info.h);
-        // Size steps of about 19% keep the cache small while staying sharp.
-        const float step = std::exp2(std::ceil(std::log2(std::max(k, 1e-3f)) * 4.0f) / 4.0f);
-        rw = std::clamp(static_cast<int>(std::ceil(info.w * step)), 1, 4096);
-        rh = std::clamp(static_cast<int>(std::ceil(info.h * step)), 1, 4096);
-    }
+    char key[64];
+    if (window)
+        std::snprintf(key, sizeof key, "#%d:%d,%d,%d,%d", rw, window->x0, window->y0, window->x1, window->y1);
+    else
+        std::snprintf(key, sizeof key, "#%d", rw);
     keyScratch.assign(path);
-    keyScratch.push_back('#');
-    keyScratch.append(std::to_string(rw));
+    keyScratch.append(key);
     auto it = textures.find(keyScratch);
     if (it != textures.end()) {
         it->second.lastFrame = frame;
         return it->second.tex ? &it->second : nullptr;
     }
-    SDL_RWops* rw_ops = SDL_RWFromConstMem(info.data.data(), static_cast<int>(info.data.size()));
-    SDL_Surface* s = info.svg ? IMG_LoadSizedSVG_RW(rw_ops, rw, rh) : IMG_Load_RW(rw_ops, 0);
-    if (info.svg || rw_ops) SDL_RWclose(rw_ops);
+    if (info.svg) {
+        // A picture drawn at ever new sizes would be rasterised every frame: give it steps.
+        SizeHistory& h = sizeHistory[path];
+        if (frame - h.since > 120) h.since = frame, h.rasters = 0;
+        if (++h.rasters > 6) h.stepped = true;
+    }
+    SDL_Surface* s = nullptr;
+    if (info.svg && window) {
+        const std::string text = WindowedSvg(info, rw, rh, *window);
+        SDL_RWops* ops = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+        s = IMG_LoadSizedSVG_RW(ops, window->x1 - window->x0, window->y1 - window->y0);
+        SDL_RWclose(ops);
+    } else {
+        SDL_RWops* ops = SDL_RWFromConstMem(info.data.data(), static_cast<int>(info.data.size()));
+        s = info.svg ? IMG_LoadSizedSVG_RW(ops, rw, rh) : IMG_Load_RW(ops, 0);
+        SDL_RWclose(ops);
+    }
     CachedTexture ct;
     if (s) {
-        ct = MakeTexture(s);
+        ct = MakeTexture(s, true);
         SDL_FreeSurface(s);
         if (ct.tex) SDL_SetTextureBlendMode(ct.tex, SDL_BLENDMODE_BLEND);
         ++stats().rasterizations;
     } else {
         log.Warn("render", "cannot rasterise " + path + ": " + IMG_GetError());
     }
+    ct.fullW = window ? rw : ct.w;
+    ct.fullH = window ? rh : ct.h;
+    if (window) ct.ox = window->x0, ct.oy = window->y0;
     ct.lastFrame = frame;
     auto& slot = textures[keyScratch];
-    slot = ct;
+    slot = std::move(ct);
     return slot.tex ? &slot : nullptr;
+}
+
+void RenderCache::DropPicturesUnusedSince(uint64_t since) {
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.lastFrame < since) {
+            Free(it->second);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    sizeHistory.clear();
 }
 
 TTF_Font* RenderCache::Font(int px, bool bold, int outline) {
@@ -196,7 +312,7 @@ CachedTexture* RenderCache::TextTexture(const TextKey& key) {
             }
         }
         if (fg) {
-            ct = MakeTexture(fg);
+            ct = MakeTexture(fg, true);
             SDL_FreeSurface(fg);
             ++stats().textRenders;
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/renderer.h"
 
@@ -23,12 +24,33 @@ struct SvgInfo {
     bool ok = false;
     bool svg = true;
     std::string data;
+    // The root element (offsets into data) and its view box, to rasterise a part of the picture.
+    size_t rootBegin = 0, rootEnd = 0;
+    float vbX = 0, vbY = 0, vbW = 0, vbH = 0;
 };
 
+// What a cell of a texture holds, judged with a margin of kCellMargin texels around it, so a
+// filtered copy of the cell alone draws the same pixels as a copy of the whole texture.
+enum class CellFill : uint8_t { Empty, Opaque, Mixed };
+
 struct CachedTexture {
+    static constexpr int kCell = 32;
+    static constexpr int kCellMargin = 2;
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t lastFrame = 0;
+    // A picture rasterised in part: where this texture sits in the whole picture's raster.
+    int ox = 0, oy = 0, fullW = 0, fullH = 0;
+    int cols = 0, rows = 0;
+    std::vector<CellFill> cells;  // rows x cols; empty: not known, every cell mixed
+    CellFill Cell(int col, int row) const {
+        return cells.empty() ? CellFill::Mixed : cells[static_cast<size_t>(row * cols + col)];
+    }
+};
+
+// The part of a picture's raster (whole-picture pixels) that a texture is wanted for.
+struct RasterWindow {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 struct TextKey {
@@ -60,8 +82,16 @@ public:
 
     // Keyed by the asset's relative path, so a frame builds no path strings.
     const SvgInfo& Info(const Engine& e, const std::string& rel);
-    // A texture of `path` at least `dw` x `dh` pixels (rasterised in size steps, then kept).
-    CachedTexture* Texture(const Engine& e, const std::string& path, float dw, float dh);
+    // The whole picture's raster size for drawing it at `dw` x `dh` pixels: the drawn size
+    // itself, or a size step when the picture keeps being drawn at new sizes.
+    bool RasterSize(const Engine& e, const std::string& path, float dw, float dh, int* rw, int* rh);
+    // A texture of `path` rasterised at `rw` x `rh` (from RasterSize), or of the part `window`
+    // of that raster when given (a picture far larger than what shows of it). Kept until a
+    // scene that does not draw it has run for a moment.
+    CachedTexture* Texture(const Engine& e, const std::string& path, int rw, int rh,
+                           const RasterWindow* window = nullptr);
+    // Frees pictures last drawn before `frame` (the first frame of the scene now shown).
+    void DropPicturesUnusedSince(uint64_t frame);
     // The texture of a label at a pixel size; an unchanged label costs no string work.
     CachedTexture* Label(const Text& txt, int px, int outline);
     // Drops label textures not drawn for a few seconds.
@@ -77,8 +107,9 @@ private:
     TTF_Font* Font(int px, bool bold, int outline);
     SDL_Surface* RenderLines(TTF_Font* f, const std::string& text, SDL_Color c, int align);
     CachedTexture* TextTexture(const TextKey& key);
-    // Makes the texture of a surface and counts it.
-    CachedTexture MakeTexture(SDL_Surface* s);
+    // Makes the texture of a surface and counts it; `cells` also maps its transparent and
+    // opaque cells.
+    CachedTexture MakeTexture(SDL_Surface* s, bool cells);
     void Free(CachedTexture& t);
 
     struct TextSlot {
@@ -89,6 +120,13 @@ private:
     Log& log;
     RenderStats scratchStats;
     std::unordered_map<std::string, SvgInfo> svgInfo;
+    // Pictures drawn at ever new sizes (animated) switch to size steps.
+    struct SizeHistory {
+        uint64_t since = 0;
+        int rasters = 0;
+        bool stepped = false;
+    };
+    std::unordered_map<std::string, SizeHistory> sizeHistory;
     std::unordered_map<std::string, CachedTexture> textures;  // path#rasterWidth
     std::unordered_map<TextKey, CachedTexture, TextKeyHash> texts;
     std::unordered_map<int, TTF_Font*> fonts;

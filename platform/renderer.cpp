@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/engine.h"
@@ -50,6 +52,7 @@ struct DrawCmd {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     uint32_t rgba = 0xFFFFFFFF;  // tint of a copy, colour of a fill
     SDL_Texture* tex = nullptr;
+    const CachedTexture* cached = nullptr;
     SDL_Rect src{};
     SDL_FRect dst{};
     float angle = 0;
@@ -76,6 +79,87 @@ uint32_t Rgba(const Color& c) {
 // A hovered button brightens by adding a faint copy of itself.
 constexpr uint32_t kHoverGlow = 0xFFFFFF30;
 
+// A picture showing less than this share of itself is rasterised only in the part on screen.
+constexpr float kWindowShare = 0.6f;
+constexpr int kWindowMinBytes = 1 << 20;
+constexpr int kWindowSnap = 64;  // texels: a picture moving a little keeps its raster
+
+// One rectangle of a draw command as sent to SDL: a run of a texture's cells, or the whole
+// command when it is rotated, a fill, or of a texture with no cell map.
+struct Piece {
+    const DrawCmd* cmd;
+    SDL_Rect src;
+    SDL_FRect dst;
+    SDL_BlendMode blend;
+    bool opaque;   // hides whatever is under it
+    bool culled;
+    float x0, y0, x1, y1;  // screen bounds
+};
+
+// Screen pixels known to be hidden under opaque pieces drawn later: a bit per pixel, a row of
+// 64-bit words per screen row. A pixel belongs to a piece when its centre is inside it, as
+// rasterisers decide.
+class Coverage {
+public:
+    void Reset(int w, int h) {
+        w_ = w, h_ = h;
+        words_ = (w + 63) / 64;
+        bits_.assign(static_cast<size_t>(words_) * static_cast<size_t>(h), 0);
+        left_ = static_cast<int64_t>(w) * h;
+    }
+    // Whether every pixel the bounds may touch is covered (or the bounds are off screen).
+    bool Hidden(float x0, float y0, float x1, float y1) const {
+        const int px0 = std::max(0, static_cast<int>(std::floor(x0)));
+        const int py0 = std::max(0, static_cast<int>(std::floor(y0)));
+        const int px1 = std::min(w_, static_cast<int>(std::ceil(x1)));
+        const int py1 = std::min(h_, static_cast<int>(std::ceil(y1)));
+        if (px1 <= px0 || py1 <= py0) return true;
+        if (left_ == static_cast<int64_t>(w_) * h_) return false;
+        for (int y = py0; y < py1; ++y)
+            if (!RowSet(y, px0, px1)) return false;
+        return true;
+    }
+    // Marks the pixels whose centres lie inside the bounds.
+    void Cover(float x0, float y0, float x1, float y1) {
+        const int px0 = std::max(0, static_cast<int>(std::ceil(x0 - 0.5f)));
+        const int py0 = std::max(0, static_cast<int>(std::ceil(y0 - 0.5f)));
+        const int px1 = std::min(w_, static_cast<int>(std::ceil(x1 - 0.5f)));
+        const int py1 = std::min(h_, static_cast<int>(std::ceil(y1 - 0.5f)));
+        if (px1 <= px0 || py1 <= py0) return;
+        for (int y = py0; y < py1; ++y) SetRow(y, px0, px1);
+    }
+    bool All() const { return left_ == 0; }
+
+private:
+    static uint64_t Mask(int from, int to) {  // bits [from, to) of a word, 0 <= from < to <= 64
+        const uint64_t hi = to == 64 ? ~0ULL : (1ULL << to) - 1;
+        return hi & ~((1ULL << from) - 1);
+    }
+    template <class Fn>
+    void ForWords(int x0, int x1, Fn&& fn) const {
+        for (int w = x0 / 64; w <= (x1 - 1) / 64; ++w)
+            if (!fn(w, Mask(std::max(x0 - w * 64, 0), std::min(x1 - w * 64, 64)))) return;
+    }
+    bool RowSet(int y, int x0, int x1) const {
+        const uint64_t* row = &bits_[static_cast<size_t>(y) * static_cast<size_t>(words_)];
+        bool all = true;
+        ForWords(x0, x1, [&](int w, uint64_t m) { return all = (row[w] & m) == m; });
+        return all;
+    }
+    void SetRow(int y, int x0, int x1) {
+        uint64_t* row = &bits_[static_cast<size_t>(y) * static_cast<size_t>(words_)];
+        ForWords(x0, x1, [&](int w, uint64_t m) {
+            left_ -= std::popcount(m & ~row[w]);
+            row[w] |= m;
+            return true;
+        });
+    }
+
+    int w_ = 0, h_ = 0, words_ = 0;
+    int64_t left_ = 0;
+    std::vector<uint64_t> bits_;
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -101,6 +185,11 @@ struct Renderer::Impl {
     // This frame's list and the one on screen.
     std::vector<DrawCmd> cmds, shown;
     std::vector<SDL_Vertex> vertices, shownVertices;  // of the Triangles commands
+    std::vector<Piece> pieces;
+    Coverage coverage;
+    bool software = false;  // SDL's own renderer: copies land on whole pixels
+    uint64_t sceneLoads = 0, sceneFirstFrame = 0;
+    bool dropPending = false;
     uint32_t clearRgba = 0, shownClearRgba = 0;
     uint64_t shownTextures = 0;
     int shownW = 0, shownH = 0;
@@ -111,6 +200,7 @@ struct Renderer::Impl {
         shown.reserve(1024);
         vertices.reserve(4096);
         shownVertices.reserve(4096);
+        pieces.reserve(8192);
     }
 
     ~Impl() {
@@ -127,6 +217,7 @@ struct Renderer::Impl {
         DrawCmd c;
         c.kind = DrawCmd::Kind::Copy;
         c.tex = t.tex;
+        c.cached = &t;
         c.src = src;
         c.dst = dst;
         c.rgba = rgba;
@@ -156,6 +247,32 @@ struct Renderer::Impl {
         const SDL_Rect part{src.x + tx0, src.y + ty0, std::max(1, tx1 - tx0), std::max(1, ty1 - ty0)};
         const SDL_FRect to{dst.x + tx0 / sx, dst.y + ty0 / sy, (tx1 - tx0) / sx, (ty1 - ty0) / sy};
         Copy(t, part, to, rgba, blend);
+    }
+
+    // The texture for drawing `path` over `dst` (screen pixels, y down), and where that texture
+    // lands: a picture mostly off screen is rasterised only in the part that shows.
+    CachedTexture* Picture(const Engine& e, const std::string& path, SDL_FRect& dst, bool mayWindow) {
+        int rw = 0, rh = 0;
+        if (!cache.RasterSize(e, path, dst.w, dst.h, &rw, &rh)) return nullptr;
+        const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
+        const float vx0 = std::max(dst.x, 0.0f), vy0 = std::max(dst.y, 0.0f);
+        const float vx1 = std::min(dst.x + dst.w, W), vy1 = std::min(dst.y + dst.h, H);
+        const bool window = mayWindow && rw > 0 && rh > 0 && vx1 > vx0 && vy1 > vy0 &&
+                            static_cast<double>(rw) * rh * 4 > kWindowMinBytes &&
+                            (vx1 - vx0) * (vy1 - vy0) < kWindowShare * dst.w * dst.h;
+        if (!window) return cache.Texture(e, path, rw, rh);
+        const float sx = rw / dst.w, sy = rh / dst.h;
+        const int m = CachedTexture::kCellMargin;
+        auto down = [](int v) { return std::max(0, v / kWindowSnap * kWindowSnap); };
+        auto up = [](int v, int limit) { return std::min(limit, (v + kWindowSnap - 1) / kWindowSnap * kWindowSnap); };
+        RasterWindow win;
+        win.x0 = down(static_cast<int>(std::floor((vx0 - dst.x) * sx)) - m);
+        win.y0 = down(static_cast<int>(std::floor((vy0 - dst.y) * sy)) - m);
+        win.x1 = up(static_cast<int>(std::ceil((vx1 - dst.x) * sx)) + m, rw);
+        win.y1 = up(static_cast<int>(std::ceil((vy1 - dst.y) * sy)) + m, rh);
+        CachedTexture* t = cache.Texture(e, path, rw, rh, &win);
+        if (t) dst = {dst.x + t->ox / sx, dst.y + t->oy / sy, t->w / sx, t->h / sy};
+        return t;
     }
 
     void ListSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s) {
@@ -188,19 +305,21 @@ struct Renderer::Impl {
         if (originScreen.x < -reach || originScreen.x > e.screenWidth() + reach ||
             originScreen.y < -reach || originScreen.y > e.screenHeight() + reach)
             return;
-        CachedTexture* t = cache.Texture(e, s.sprite, wpx, hpx);
-        if (!t) return;
         const float H = static_cast<float>(e.screenHeight());
         SDL_FRect dst{originScreen.x - s.pivot.x * wpx, H - originScreen.y - (1 - s.pivot.y) * hpx,
                       wpx, hpx};
         const uint32_t rgba = Rgba(s.color);
         // Most scenery is unrotated: the plain copy skips the (software) rotozoom entirely.
-        if (std::abs(rot) < 0.01f && !s.flipX) {
+        const bool plain = std::abs(rot) < 0.01f && !s.flipX;
+        CachedTexture* t = Picture(e, s.sprite, dst, plain);
+        if (!t) return;
+        if (plain) {
             CopyClipped(e, *t, SDL_Rect{0, 0, t->w, t->h}, dst, rgba);
         } else {
             DrawCmd c;
             c.kind = DrawCmd::Kind::CopyEx;
             c.tex = t->tex;
+            c.cached = t;
             c.src = {0, 0, t->w, t->h};
             c.dst = dst;
             c.rgba = rgba;
@@ -237,7 +356,7 @@ struct Renderer::Impl {
                 dst = {rc.x + (rc.w - w) * 0.5f, H - rc.y - rc.h + (rc.h - h) * 0.5f, w, h};
             }
         }
-        CachedTexture* t = cache.Texture(e, img.sprite, dst.w, dst.h);
+        CachedTexture* t = Picture(e, img.sprite, dst, img.fillMethod == FillMethod::None && std::abs(rot) < 0.01f);
         if (!t) return;
         SDL_Rect src{0, 0, t->w, t->h};
         if (img.fillMethod == FillMethod::Horizontal) {
@@ -382,18 +501,108 @@ struct Renderer::Impl {
         SDL_SetRenderDrawColor(r, Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba));
     }
 
+    // Splits a copy into runs of its texture's cells: transparent runs are left out, opaque ones
+    // drawn without blending.
+    void AddPieces(const DrawCmd& c) {
+        const CachedTexture* t = c.cached;
+        const bool solidTint = (c.rgba & 0xFF) == 0xFF && c.blend == SDL_BLENDMODE_BLEND;
+        Piece whole{&c, c.src, c.dst, c.blend, false, false, c.dst.x, c.dst.y, c.dst.x + c.dst.w,
+                    c.dst.y + c.dst.h};
+        if (!t || t->cells.empty() || c.src.w <= 0 || c.src.h <= 0) {
+            pieces.push_back(whole);
+            return;
+        }
+        float sx = c.dst.w / c.src.w, sy = c.dst.h / c.src.h;
+        float ox = c.dst.x, oy = c.dst.y;
+        if (software) {
+            // SDL's renderer puts copies on whole pixels; a copy within a pixel of its texture's
+            // size is a plain blit when it lands exactly on them.
+            if (std::abs(c.dst.w - c.src.w) < 1 && std::abs(c.dst.h - c.src.h) < 1)
+                sx = sy = 1, ox = std::floor(ox), oy = std::floor(oy);
+        }
+        auto edgeX = [&](int tx) { return ox + (tx - c.src.x) * sx; };
+        auto edgeY = [&](int ty) { return oy + (ty - c.src.y) * sy; };
+        const int K = CachedTexture::kCell;
+        const int xEnd = c.src.x + c.src.w, yEnd = c.src.y + c.src.h;
+        for (int ty0 = c.src.y; ty0 < yEnd;) {
+            const int row = ty0 / K;
+            const int ty1 = std::min(yEnd, (row + 1) * K);
+            float py0 = edgeY(ty0), py1 = edgeY(ty1);
+            if (software) py0 = std::floor(py0), py1 = std::floor(py1);
+            for (int tx0 = c.src.x; tx0 < xEnd;) {
+                const CellFill fill = t->Cell(tx0 / K, row);
+                int tx1 = std::min(xEnd, (tx0 / K + 1) * K);
+                while (tx1 < xEnd && t->Cell(tx1 / K, row) == fill) tx1 = std::min(xEnd, tx1 + K);
+                if (fill != CellFill::Empty) {
+                    float px0 = edgeX(tx0), px1 = edgeX(tx1);
+                    if (software) px0 = std::floor(px0), px1 = std::floor(px1);
+                    if (px1 > px0 && py1 > py0) {
+                        const bool opaque = fill == CellFill::Opaque && solidTint;
+                        pieces.push_back({&c, SDL_Rect{tx0, ty0, tx1 - tx0, ty1 - ty0},
+                                          SDL_FRect{px0, py0, px1 - px0, py1 - py0},
+                                          opaque ? SDL_BLENDMODE_NONE : c.blend, opaque, false, px0, py0,
+                                          px1, py1});
+                    }
+                }
+                tx0 = tx1;
+            }
+            ty0 = ty1;
+        }
+    }
+
+    void AddRotated(const DrawCmd& c) {
+        // Bounds of the rotated rectangle, for culling.
+        const float a = c.angle * kDegToRad, ca = std::cos(a), sa = std::sin(a);
+        const float cx = c.dst.x + c.centre.x, cy = c.dst.y + c.centre.y;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const float u : {c.dst.x - cx, c.dst.x + c.dst.w - cx})
+            for (const float v : {c.dst.y - cy, c.dst.y + c.dst.h - cy}) {
+                const float x = cx + u * ca - v * sa, y = cy + u * sa + v * ca;
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        pieces.push_back({&c, c.src, c.dst, c.blend, false, false, x0 - 1, y0 - 1, x1 + 1, y1 + 1});
+    }
+
     void Draw(int W, int H) {
-        double pixels = 0;
-        auto area = [&](const SDL_FRect& d) {
-            const float x0 = std::max(d.x, 0.0f), y0 = std::max(d.y, 0.0f);
-            const float x1 = std::min(d.x + d.w, float(W)), y1 = std::min(d.y + d.h, float(H));
-            return x1 > x0 && y1 > y0 ? double(x1 - x0) * double(y1 - y0) : 0.0;
-        };
-        SetColor(r, clearRgba);
-        SDL_RenderClear(r);
-        pixels += double(W) * H;
+        pieces.clear();
         for (const DrawCmd& c : cmds) {
-            pixels += area(c.dst);
+            if (c.kind == DrawCmd::Kind::Copy) {
+                AddPieces(c);
+            } else if (c.kind == DrawCmd::Kind::CopyEx) {
+                AddRotated(c);
+            } else if (c.kind == DrawCmd::Kind::Triangles) {
+                float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                for (uint32_t k = c.first; k < c.first + c.count; ++k) {
+                    const SDL_FPoint q = vertices[k].position;
+                    x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+                }
+                pieces.push_back({&c, {}, c.dst, SDL_BLENDMODE_BLEND, false, false, x0 - 1, y0 - 1, x1 + 1, y1 + 1});
+            } else {
+                const bool opaque = (c.rgba & 0xFF) == 0xFF;
+                pieces.push_back({&c, {}, c.dst, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, opaque,
+                                  false, c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h});
+            }
+        }
+        // Back from the top: what opaque pieces hide is not drawn.
+        coverage.Reset(W, H);
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+            Piece& p = *it;
+            p.culled = coverage.Hidden(p.x0, p.y0, p.x1, p.y1);
+            if (!p.culled && p.opaque) coverage.Cover(p.x0, p.y0, p.x1, p.y1);
+        }
+        double pixels = 0;
+        if (!coverage.All()) {
+            SetColor(r, clearRgba);
+            SDL_RenderClear(r);
+            pixels += double(W) * H;
+        }
+        for (const Piece& p : pieces) {
+            if (p.culled) continue;
+            const DrawCmd& c = *p.cmd;
+            const float x0 = std::max(p.x0, 0.0f), y0 = std::max(p.y0, 0.0f);
+            const float x1 = std::min(p.x1, float(W)), y1 = std::min(p.y1, float(H));
+            if (c.kind != DrawCmd::Kind::CopyEx && x1 > x0 && y1 > y0) pixels += double(x1 - x0) * double(y1 - y0);
+            if (c.kind == DrawCmd::Kind::CopyEx) pixels += double(c.dst.w) * c.dst.h;
             ++stats.drawCalls;
             if (c.kind == DrawCmd::Kind::Triangles) {
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -401,16 +610,16 @@ struct Renderer::Impl {
                 continue;
             }
             if (c.kind == DrawCmd::Kind::Fill) {
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawBlendMode(r, p.blend);
                 SetColor(r, c.rgba);
-                SDL_RenderFillRectF(r, &c.dst);
+                SDL_RenderFillRectF(r, &p.dst);
                 continue;
             }
-            SDL_SetTextureBlendMode(c.tex, c.blend);
+            SDL_SetTextureBlendMode(c.tex, p.blend);
             SDL_SetTextureColorMod(c.tex, Uint8(c.rgba >> 24), Uint8(c.rgba >> 16), Uint8(c.rgba >> 8));
             SDL_SetTextureAlphaMod(c.tex, Uint8(c.rgba));
             if (c.kind == DrawCmd::Kind::Copy)
-                SDL_RenderCopyF(r, c.tex, &c.src, &c.dst);
+                SDL_RenderCopyF(r, c.tex, &p.src, &p.dst);
             else
                 SDL_RenderCopyExF(r, c.tex, &c.src, &c.dst, c.angle, &c.centre,
                                   c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -429,8 +638,18 @@ struct Renderer::Impl {
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(r, &ow, &oh);
         if (ow != e.screenWidth() || oh != e.screenHeight()) e.SetScreenSize(ow, oh);
+        if (e.sceneLoads() != sceneLoads) {
+            sceneLoads = e.sceneLoads();
+            sceneFirstFrame = frame;
+            dropPending = true;
+        }
         List(e);
         if (frame % 120 == 0) cache.EvictText();
+        // Once a new scene has run a moment, the pictures it does not draw go.
+        if (dropPending && frame >= sceneFirstFrame + 60) {
+            cache.DropPicturesUnusedSince(sceneFirstFrame);
+            dropPending = false;
+        }
         stats.textureBytes = cache.textureBytes();
         // Same list, same textures, same target: the screen already shows this frame.
         const bool same = !invalid && screenshotPath.empty() && ow == shownW && oh == shownH &&
@@ -476,6 +695,28 @@ struct Renderer::Impl {
 };
 
 namespace {
+
+// Whether OpenGL here would be Mesa's rasteriser on the CPU (no GPU driver to reach). SDL's own
+// 2D renderer then draws the same frames for a fraction of the CPU time and memory.
+bool GlRunsOnTheCpu() {
+    if (const char* v = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::strcmp(v, "0") != 0 &&
+                                                            SDL_strcasecmp(v, "false") != 0)
+        return true;
+#ifdef __linux__
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (!video || (std::strcmp(video, "x11") != 0 && std::strcmp(video, "wayland") != 0)) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return false;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool InitCommon(Log& log) {
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         log.Warn("render", std::string("PNG support missing: ") + IMG_GetError());
@@ -497,6 +738,14 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& opt, Log
     }
     InitCommon(log);
     auto impl = std::make_unique<Impl>(log);
+    // A renderer the player chose stays; otherwise no GPU means SDL's own renderer, presenting
+    // straight to the window rather than through a CPU-emulated OpenGL texture.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = chosen ? SDL_strcasecmp(chosen, "software") == 0 : GlRunsOnTheCpu();
+    if (software) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -506,11 +755,18 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& opt, Log
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    impl->r = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!software)
+        impl->r = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!impl->r) impl->r = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->r) {
         log.Warn("render", std::string("no renderer: ") + SDL_GetError());
         return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl->r, &info) == 0) {
+        impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        log.Write(std::string("render: ") + info.name +
+                               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync asked" : ""));
     }
     SDL_SetWindowMinimumSize(impl->window, 480, 270);
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
@@ -530,6 +786,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, Log& l
         log.Warn("render", std::string("no software renderer: ") + SDL_GetError());
         return nullptr;
     }
+    impl->software = true;
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -544,6 +801,12 @@ void Renderer::Invalidate() { impl_->invalid = true; }
 uint64_t Renderer::presentedFrames() const { return impl_->presented; }
 
 bool Renderer::SaveScreenshot(const std::string& path) { return impl_->WriteScreenshot(path); }
+
+bool Renderer::ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height) {
+    SDL_GetRendererOutputSize(impl_->r, width, height);
+    rgba->resize(static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4);
+    return SDL_RenderReadPixels(impl_->r, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba->data(), *width * 4) == 0;
+}
 void Renderer::RequestScreenshot(const std::string& path) { impl_->screenshotPath = path; }
 
 void Renderer::ToggleFullscreen() {

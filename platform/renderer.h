@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -55,6 +56,9 @@ public:
     bool SaveScreenshot(const std::string& path);
     // Writes the next frame as PNG before it is presented (works with every backend).
     void RequestScreenshot(const std::string& path);
+    // The frame last drawn, 4 bytes a pixel in R, G, B, A order, rows top down (the headless
+    // target keeps it after presenting).
+    bool ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height);
     // Every screenshot that could not be written, as "PATH: reason", in order.
     const std::vector<std::string>& screenshotFailures() const;
     void ToggleFullscreen();
