@@ -168,6 +168,7 @@ struct Renderer::Impl {
     SDL_Surface* surface = nullptr;  // headless target
     SDL_Renderer* r = nullptr;
     RenderStats stats;
+    std::vector<DrawnItem>* drawn = nullptr;
     uint64_t frame = 0;
     uint64_t presented = 0;
     bool invalid = true;
@@ -309,6 +310,8 @@ struct Renderer::Impl {
         SDL_FRect dst{originScreen.x - s.pivot.x * wpx, H - originScreen.y - (1 - s.pivot.y) * hpx,
                       wpx, hpx};
         const uint32_t rgba = Rgba(s.color);
+        if (drawn && s.order >= SpriteRenderer::kOverlayOrder)
+            drawn->push_back({&o, dst.x, H - dst.y - dst.h, dst.w, dst.h, 0, true});
         // Most scenery is unrotated: the plain copy skips the (software) rotozoom entirely.
         const bool plain = std::abs(rot) < 0.01f && !s.flipX;
         CachedTexture* t = Picture(e, s.sprite, dst, plain);
@@ -403,6 +406,7 @@ struct Renderer::Impl {
         if (txt.valign == TextVAlign::Middle) yTop += (rc.h - h) * 0.5f;
         if (txt.valign == TextVAlign::Bottom) yTop += rc.h - h;
         Copy(*t, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{x, yTop, w, h}, 0xFFFFFFFF);
+        if (drawn) drawn->push_back({&txt.gameObject(), x, H - yTop - h, w, h, px * fit, false});
     }
 
     // A line as two triangles a segment; each segment reaches half the width past its ends, so
@@ -453,6 +457,7 @@ struct Renderer::Impl {
             if (const Image* img = o->GetComponent<Image>()) {
                 const Button* b = hovered ? o->GetComponent<Button>() : nullptr;
                 ListImage(e, *img, rc, b && b == hovered && !b->pressed(), o->rotation(), rt->pivot);
+                if (drawn) drawn->push_back({o, rc.x, rc.y, rc.w, rc.h, 0, false});
             }
             if (const Polyline* line = o->GetComponent<Polyline>()) ListPolyline(e, *line, rc, sf);
             if (const Text* txt = o->GetComponent<Text>()) {
@@ -469,6 +474,7 @@ struct Renderer::Impl {
     void List(Engine& e) {
         cmds.clear();
         vertices.clear();
+        if (drawn) drawn->clear();
         const Camera2D* cam = nullptr;
         sprites.clear();
         for (const auto& o : e.objects()) {
@@ -816,6 +822,7 @@ void Renderer::ToggleFullscreen() {
 }
 
 SDL_Window* Renderer::window() const { return impl_->window; }
+void Renderer::SetDrawnItems(std::vector<DrawnItem>* out) { impl_->drawn = out; }
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 const std::vector<std::string>& Renderer::screenshotFailures() const {
     return impl_->screenshotFailures;

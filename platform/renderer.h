@@ -16,6 +16,17 @@ namespace bp {
 class Engine;
 class Log;
 
+class GameObject;
+
+// Where one thing landed on screen in a frame (pixels, y up): a UI image or text, or a world
+// sprite drawn over the UI. For layout checks.
+struct DrawnItem {
+    const GameObject* object = nullptr;
+    float x = 0, y = 0, w = 0, h = 0;
+    float textPx = 0;          // texts: the font size as drawn, after shrinking to fit
+    bool overUi = false;       // a world sprite drawn over the UI
+};
+
 struct RenderStats {
     int sprites = 0;
     int uiElements = 0;
@@ -65,6 +76,8 @@ public:
     SDL_Window* window() const;
     const RenderStats& stats() const;
     void SetIcon(const std::string& svgPath);
+    // While set, every frame lists what it draws into `out` (cleared at the frame's start).
+    void SetDrawnItems(std::vector<DrawnItem>* out);
 
     struct Impl;
 

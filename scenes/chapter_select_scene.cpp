@@ -10,6 +10,7 @@
 #include "scenes/run_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_camera.h"
 #include "scenes/ui_builder.h"
 
 namespace bp {
@@ -29,7 +30,7 @@ LocalizedText& Localize(Button& b) {
 }  // namespace
 
 void BuildChapterSelectScene(Engine& e) {
-    MakeCamera(e, 20, kInk);
+    GameObject& camera = MakeCamera(e, 20, kInk);
     GameObject& canvas = MakeCanvas(e);
     MakeBackdrop(e, canvas, "ui/bg_dark.svg");
     AddSceneServices(e, nullptr, nullptr);
@@ -38,17 +39,29 @@ void BuildChapterSelectScene(Engine& e) {
     auto& menu = managerObj.AddComponent<MenuSceneManager>();
     managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
 
-    Text& title = MakeText(e, canvas, "Title", "", 84, kTop, {0, -20}, {1300, 120});
+    // The back button and the title share the top band; the title keeps clear of the button.
+    Text& title = MakeText(e, canvas, "Title", "", 84, {{0, 1}, {1, 1}, {0.5f, 1}}, {0, -20},
+                           {-2 * 200, 120});
     title.gameObject().AddComponent<LocalizedText>().key = "SELECT CHAPTER";
     title.outline = 5;
     title.outlineColor = kInk;
     MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
 
-    // A frame behind the picture, which is a world sprite over the UI at the origin
-    // (30 x 17.5 world units = 810 x 472 at the reference size).
-    MakeImage(e, canvas, "PictureFrame", "ui/panel.svg", kCenter, {0, -10}, {880, 540})
-        .GetComponent<Image>()->raycastTarget = false;
+    // Under the title: the arrows either side of the framed picture, the chapter's name under
+    // it and ENTER at the bottom, one block that shrinks as a whole on short screens.
+    GameObject& area = UiObject(e, canvas, "ChapterArea", kStretch, {0, -80}, {0, -160});
+    GameObject& block = UiObject(e, area, "ChapterBlock", kCenter, {0, 0}, {1480, 860});
+    block.AddComponent<FitInParent>().margin = {30, 20};
+
+    // The frame behind the picture, which is a world sprite over the UI (30 x 17.5 world units):
+    // the camera follows the frame so the picture sits in it at every shape.
+    GameObject& frame = MakeImage(e, block, "PictureFrame", "ui/panel.svg", kTop, {0, 0}, {900, 580});
+    frame.GetComponent<Image>()->raycastTarget = false;
+    auto& follow = camera.AddComponent<UiCamera>();
+    follow.frame = frame.GetComponent<UiRect>();
+    follow.unitsPerWorld = 26;
+    follow.worldAtFrame = {0, 0.9f};  // the picture under the frame's header band
 
     GameObject& selObj = e.CreateObject("ChapterSel");
     auto& sel = selObj.AddComponent<ChapterSel>();
@@ -64,16 +77,16 @@ void BuildChapterSelectScene(Engine& e) {
     MakeSprite(e, "Lock", "scenery/lock.svg", {0, 0, 0}, {8, 9.2f}, SpriteRenderer::kOverlayOrder + 5, &lock);
     sel.locker = &lock;
 
-    Text& name = MakeText(e, canvas, "ChapterName", "", 64, kCenter, {0, -322}, {1200, 80});
+    Text& name = MakeText(e, block, "ChapterName", "", 64, kTop, {0, -596}, {1000, 86});
     name.outline = 4;
     name.outlineColor = kInk;
     sel.chapName = &name;
 
-    sel.prevChpt = &MakeIconButton(e, canvas, "PrevChapter", "prev", kCenter, {-640, 0}, 170,
+    sel.prevChpt = &MakeIconButton(e, block, "PrevChapter", "prev", kTop, {-640, -205}, 170,
                                    [&sel] { sel.PrevChapter(); });
-    sel.nextChpt = &MakeIconButton(e, canvas, "NextChapter", "next", kCenter, {640, 0}, 170,
+    sel.nextChpt = &MakeIconButton(e, block, "NextChapter", "next", kTop, {640, -205}, 170,
                                    [&sel] { sel.NextChapter(); });
-    Button& enter = MakeButton(e, canvas, "EnterButton", "", kBottom, {0, 40}, {560, 130},
+    Button& enter = MakeButton(e, block, "EnterButton", "", kBottom, {0, 0}, {560, 140},
                                [&sel] { sel.Next(); });
     Localize(enter).key = "ENTER";
     sel.next = &enter;

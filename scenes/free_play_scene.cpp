@@ -12,6 +12,7 @@
 #include "riding/lane_pilot.h"
 #include "riding/pad_keyboard.h"
 #include "riding/speedo.h"
+#include "run/panel_reveal.h"
 #include "run/scenes.h"
 #include "scenes/game_setup.h"
 #include "scenes/ride_panels.h"
@@ -114,7 +115,7 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic&
         "RETRY";
     LocalizeButton(SecondaryButton(e, *m.root, "PauseFinishButton", {160, -110}, [&fps] { fps.Finish(); })).key =
         "FINISH";
-    OutlinedLabel(e, *m.root, "KeysHint", 26, kCenter, {0, -225}, {940, 50}).key = "FP KEYS HINT";
+    OutlinedLabel(e, *m.root, "KeysHint", 34, kCenter, {0, -222}, {940, 90}).key = "FP KEYS HINT";
     sc.pausePanel = m.root;
 }
 
@@ -122,6 +123,7 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic&
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic& fps) {
     const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {900, 600});
     m.root->SetTag("GameOver");
+    m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
     OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
     Text& result = OutlinedText(e, *m.root, "ResultText", 52, kCenter, {0, 50}, {800, 170});
     auto& summary = result.gameObject().AddComponent<ScoreSummary>();
@@ -172,6 +174,9 @@ void BuildFreePlayScene(Engine& e) {
     BuildHud(e, hud, sc, fps, rud);
     BuildPausePanel(e, panels, sc, fps);
     BuildGameOverPanel(e, panels, sc, fps);
+    if (GameObject* pause = e.Find("PauseButton"))
+        HidePauseUnderPanels(controls, *pause->GetComponent<Button>(),
+                             {sc.pausePanel, e.Find("GameOverPanel")});
     AddSceneServices(e, nullptr, nullptr);
 
     if (e.config().HasFlag("autopilot")) {

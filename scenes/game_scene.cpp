@@ -1,12 +1,13 @@
 // The level ride (build index 6, "Game"): the chapter's scenery, the road, the chosen bike and
 // rider, the pads and speedometer, the run HUD, and the pause, game-over and finish panels.
 //
-// The finish rating is cloned at (7, 15) and enlarged three times in the coordinates of a view
-// 40 units tall centred at the origin (27 reference units of the UI per world unit), which puts
-// it in the finish panel's header beside its title, and the chapter-completing three stars at
-// (0, 3) in the panel's middle; the rating itself moves to that spot under the ride's camera.
+// The finish rating is cloned at (7, 15) and enlarged three times in the coordinates of the
+// finish layout (run_templates::kFinishLayoutName), which puts it in the finish panel's header
+// beside its title, and the chapter-completing three stars at (0, 3) in the panel's middle.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "data/save_system.h"
 #include "localization/localized_text.h"
@@ -18,11 +19,13 @@
 #include "run/ghost.h"
 #include "run/goal.h"
 #include "run/info_text.h"
+#include "run/panel_reveal.h"
 #include "run/pause_key.h"
 #include "run/progress_bar.h"
 #include "run/run_chart.h"
 #include "run/run_recorder.h"
 #include "run/scenes.h"
+#include "run/run_score_line.h"
 #include "run/score.h"
 #include "scenes/bike_templates.h"
 #include "scenes/ride_panels.h"
@@ -55,6 +58,19 @@ constexpr float kHudX = -162;
 constexpr float kGaugeSize = 210;
 const Vec2 kGaugePos{kHudX, -190 - kGaugeSize / 2};
 
+// Grows the info plate with its text: two lines of speed and points, more with a hint.
+class InfoPlateFit final : public Component {
+public:
+    Text* text = nullptr;
+    void Update() override {
+        if (!text) return;
+        const std::string& t = text->text();
+        const int lines = 1 + static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+        auto* r = gameObject().GetComponent<UiRect>();
+        r->sizeDelta = {lines > 2 ? 640.0f : 330.0f, 26.0f + 49.0f * static_cast<float>(lines)};
+    }
+};
+
 void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     GameObject& barFrame = MakeImage(e, canvas, "ProgressFrame", "ui/bar_frame.svg", kTop, {kHudX, -22}, {640, 36});
     barFrame.GetComponent<Image>()->raycastTarget = false;
@@ -79,22 +95,26 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     goal.txt = &OutlinedText(e, canvas, "GoalLabel", 54, kTop, {kHudX + 150, -128}, {300, 70}, TextAlign::Left);
     goal.txt->color = Color::Rgb(0xFFD23F);
 
-    Text& info = OutlinedText(e, canvas, "InfoText", 30, kBottomLeft, {30, 24}, {560, 170}, TextAlign::Left);
-    info.valign = TextVAlign::Bottom;
-    info.color = {1, 1, 1, 0.8f};
+    // Speed and points on a HUD plate in the top left corner, above the brake pad and clear of
+    // the road.
+    GameObject& plate = MakeImage(e, canvas, "InfoPlate", "ui/btn_secondary.svg", kTopLeft, {24, -20}, {330, 124});
+    plate.GetComponent<Image>()->raycastTarget = false;
+    plate.GetComponent<Image>()->color = {1, 1, 1, 0.85f};
+    Text& info = OutlinedText(e, plate, "InfoText", 38, kStretch, {0, 4}, {-44, -22}, TextAlign::Left);
     info.gameObject().AddComponent<InfoText>().text = &info;
-    gs.InfoText = &info.gameObject();
+    plate.AddComponent<InfoPlateFit>().text = &info;
+    gs.InfoText = &plate;
 }
 
 void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
-    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {900, 600});
+    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1000, 620});
     OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
     LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 60}, {560, 130}, [&sc] { sc.Pause(); }))
         .key = "RESUME";
     LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -110}, [&sc] { sc.Retry(); })).key = "RETRY";
     LocalizeButton(SecondaryButton(e, *m.root, "PauseMenuButton", {160, -110}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", 26, kCenter, {0, -225}, {840, 50});
+    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", 34, kCenter, {0, -225}, {940, 90});
     keys.key = "KEYS HINT";
     sc.pausePanel = m.root;
 }
@@ -104,6 +124,7 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, RunRecorder& recorder) {
     const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {1040, 720});
     m.root->SetTag("GameOver");
+    m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
     OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
     OutlinedLabel(e, *m.root, "CrashedText", 56, kCenter, {0, 175}, {800, 90}).key = "CRASHED";
     MakeRunChart(e, *m.root, kCenter, {0, -5}, {960, 230}, recorder).gameObject().SetName("GameOverChart");
@@ -114,31 +135,50 @@ void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, RunRecorder& 
         .key = "MENU";
 }
 
-// The finish panel: title in the header with the rating beside it (world (7, 15) is reference
-// (189, 405) from the centre), the result text, the coin balance, then MENU, RETRY and one of
-// NEXT LEVEL or CHAPTERS (never both: the finish hides the one that does not apply).
+// The finish panel, centred: the title and the rating share the header, then the result text,
+// the run's score against the level's goal beside the coin balance, the run's chart, and MENU,
+// RETRY and one of NEXT LEVEL or CHAPTERS (never both: the finish hides the one that does not
+// apply). The rating is a world sprite placed from the layout's centre: world (7, 15) is the
+// header's right half, (0, 3) the gap over the score line.
 void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& gs, RunRecorder& recorder,
                       Text*& coins) {
-    const Modal m = MakeModal(e, canvas, "FinishPanel", {0, 110}, {1040, 800});
-    OutlinedLabel(e, *m.root, "FinishTitle", 72, kCenter, {-250, m.headerY - 4}, {480, 100}).key = "FINISH";
-    Text& result = OutlinedText(e, *m.root, "ScoreText", 46, kCenter, {0, 250}, {960, 150});
+    GameObject& veil = MakeImage(e, canvas, "FinishPanel", "", kStretch, {0, 0}, {0, 0});
+    veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.5f};
+    GameObject& layout = UiObject(e, veil, run_templates::kFinishLayoutName, kCenter, {0, 0}, {1040, 1040});
+    layout.AddComponent<FitInParent>().margin = {20, 16};
+    MakeImage(e, layout, "FinishPanelBox", "ui/panel.svg", kCenter, {0, -5}, {1000, 1000})
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, {-200, 412}, {400, 100}).key = "FINISH";
+    Text& result = OutlinedText(e, layout, "ScoreText", 46, kCenter, {0, 285}, {940, 130});
     gs.ScoreText = &result;
-    MakeRunChart(e, *m.root, kCenter, {0, 80}, {960, 230}, recorder);
-    GameObject& coin = MakeImage(e, *m.root, "CoinIcon", "ui/coin.svg", kCenter, {-120, -62}, {80, 80});
-    coin.GetComponent<Image>()->raycastTarget = false;
-    coins = &OutlinedText(e, *m.root, "CoinsText", 54, kCenter, {90, -62}, {300, 80}, TextAlign::Left);
 
-    LocalizeButton(SecondaryButton(e, *m.root, "FinishMenuButton", {-340, -190}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    // The run's score against the goal, won or lost.
+    auto& line = layout.AddComponent<RunScoreLine>();
+    line.gs = &gs;
+    OutlinedLabel(e, layout, "FinishScoreCaption", 36, kCenter, {-320, 0}, {300, 50}).key = "SCORE";
+    OutlinedLabel(e, layout, "FinishGoalCaption", 36, kCenter, {0, 0}, {300, 50}).key = "GOAL";
+    line.scoreText = &OutlinedText(e, layout, "FinishScore", 64, kCenter, {-320, -62}, {300, 76});
+    line.goalText = &OutlinedText(e, layout, "FinishGoal", 64, kCenter, {0, -62}, {300, 76});
+    // The coin balance, in the third column.
+    OutlinedLabel(e, layout, "FinishCoinsCaption", 36, kCenter, {345, 0}, {250, 50}).key = "COINS";
+    GameObject& coin = MakeImage(e, layout, "CoinIcon", "ui/coin.svg", kCenter, {215, -62}, {60, 60});
+    coin.GetComponent<Image>()->raycastTarget = false;
+    coins = &OutlinedText(e, layout, "CoinsText", 54, kCenter, {355, -62}, {210, 76}, TextAlign::Left);
+
+    MakeRunChart(e, layout, kCenter, {0, -240}, {940, 230}, recorder);
+
+    LocalizeButton(SecondaryButton(e, layout, "FinishMenuButton", {-330, -430}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizeButton(SecondaryButton(e, *m.root, "FinishRetryButton", {-30, -190}, [&sc] { sc.Retry(); })).key = "RETRY";
-    Button& next = MakeButton(e, *m.root, "NextButton", "", kCenter, {300, -190}, {340, 124}, [&gs] { gs.PlayNext(); });
+    LocalizeButton(SecondaryButton(e, layout, "FinishRetryButton", {-30, -430}, [&sc] { sc.Retry(); })).key = "RETRY";
+    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -430}, {320, 124}, [&gs] { gs.PlayNext(); });
     LocalizeButton(next).key = "NEXT LEVEL";
-    Button& chaps = MakeButton(e, *m.root, "ChaptersButton", "", kCenter, {300, -190}, {340, 124},
+    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -430}, {320, 124},
                                [&sc] { sc.LoadScene(kChapterScene); });
     LocalizeButton(chaps).key = "CHAPTERS";
     gs.next = &next.gameObject();
     gs.chaps = &chaps.gameObject();
-    gs.FinishPanel = m.root;
+    gs.FinishPanel = &veil;
     gs.stars = run_templates::FinishStars();
 }
 
@@ -176,12 +216,13 @@ void BuildGameScene(Engine& e) {
     gs.Speedo = &speedo.gameObject();
     BuildHud(e, hud, gs);
     MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
-    MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 130, [&sc] { sc.Pause(); });
+    Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 130, [&sc] { sc.Pause(); });
 
     BuildPausePanel(e, panels, sc);
     BuildGameOverPanel(e, panels, sc, recorder);
     Text* coins = nullptr;
     BuildFinishPanel(e, panels, sc, gs, recorder, coins);
+    HidePauseUnderPanels(controls, pause, {sc.pausePanel, e.Find("GameOverPanel"), gs.FinishPanel});
     AddSceneServices(e, coins, nullptr);
 
     if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Score);

@@ -13,6 +13,7 @@
 #include "scenes/run_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
+#include "scenes/ui_camera.h"
 #include "scenes/ui_builder.h"
 #include "services/mob_ads_simple.h"
 
@@ -31,6 +32,7 @@ const Color kCaption = Color::Rgb(0xAEB9E6);
 constexpr float kDataSize = 50;
 constexpr float kLine = kDataSize * 1.165f;
 constexpr float kDataTop = 97;  // inside the panel, from its centre: under its header band
+constexpr float kPanelWidth = 700;
 
 // A label filled from a localization key.
 LocalizedText& Label(Engine& e, GameObject& parent, const std::string& name, float size, const Anchor& a,
@@ -49,8 +51,8 @@ LocalizedText& Localize(Button& b) {
 void BuildLevelSelectScene(Engine& e) {
     // The backdrop is a world sprite so that the chapter's picture can stand in front of it
     // and still under the UI (a picture over the UI would also cover an advert).
-    MakeCamera(e, 20, kInk);
-    MakeSprite(e, "Backdrop", "ui/bg_dark.svg", {0, 0, 0}, {72, 40.5f}, -100);
+    GameObject& camera = MakeCamera(e, 20, kInk);
+    MakeSprite(e, "Backdrop", "ui/bg_dark.svg", {0, 0, 0}, {72, 40.5f}, -100).AddComponent<CoverView>();
     GameObject& canvas = MakeCanvas(e);
     AddSceneServices(e, nullptr, nullptr);
 
@@ -59,7 +61,7 @@ void BuildLevelSelectScene(Engine& e) {
     managerObj.AddComponent<BackButtont>().scene = kChapterScene;
     menu.ads = &e.CreateObject("MobAdsSimple").AddComponent<MobAdsSimple>();
 
-    LocalizedText& titleKey = Label(e, canvas, "Title", 76, kTop, {0, -20}, {1300, 110});
+    LocalizedText& titleKey = Label(e, canvas, "Title", 76, {{0, 1}, {1, 1}, {0.5f, 1}}, {0, -20}, {-400, 110});
     titleKey.key = "SELECT LEVEL";
     Text& title = TextOf(titleKey);
     title.outline = 5;
@@ -67,8 +69,19 @@ void BuildLevelSelectScene(Engine& e) {
     MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
                    [&menu] { menu.LoadScene(kChapterScene); });
 
-    // The chapter's picture above the badge: the decoration at (0, 10), 16 units wide, the
-    // badge (over the UI) at (0, 3), 10 units wide.
+    // Under the title, one block that shrinks as a whole on short screens: the arrows at its
+    // ends, the chapter's picture with the level's badge on the left, the level's data and
+    // PLAY on the right.
+    GameObject& area = UiObject(e, canvas, "LevelArea", kStretch, {0, -75}, {0, -150});
+    GameObject& block = UiObject(e, area, "LevelBlock", kCenter, {0, 0}, {1640, 560});
+    block.AddComponent<FitInParent>().margin = {30, 20};
+
+    // The picture column: the decoration at (0, 10), 16 units wide, over the badge (over the
+    // UI) at (0, 3), 10 units wide; the camera keeps the pair in this frame.
+    GameObject& column = UiObject(e, block, "PictureColumn", kCenter, {-370, 0}, {500, 400});
+    auto& follow = camera.AddComponent<UiCamera>();
+    follow.frame = column.GetComponent<UiRect>();
+    follow.worldAtFrame = {0, 7.9f};
     GameObject& deco = e.CreateObject("LevelDecorator");
     deco.SetLocalPosition({0, 10, 0});
     deco.AddComponent<LevelDecorator>().levels = run_templates::ChapterDecorations();
@@ -81,10 +94,11 @@ void BuildLevelSelectScene(Engine& e) {
 
     // The data panel: captions right-aligned on the left, values left-aligned on the right,
     // line for line.
-    GameObject& panel = MakeImage(e, canvas, "LevelPanel", "ui/panel_wide.svg", kCenter, {0, -195}, {1000, 340});
+    GameObject& panel = MakeImage(e, block, "LevelPanel", "ui/panel_wide.svg", kTop, {300, 0},
+                                  {kPanelWidth, 340});
     panel.GetComponent<Image>()->raycastTarget = false;
-    Text& data = MakeText(e, panel, "LevelText", "", kDataSize, kCenter, {270, kDataTop - 2 * kLine - 5},
-                          {460, 4 * kLine + 10}, TextAlign::Left);
+    Text& data = MakeText(e, panel, "LevelText", "", kDataSize, kCenter, {195, kDataTop - 2 * kLine - 5},
+                          {300, 4 * kLine + 10}, TextAlign::Left);
     data.valign = TextVAlign::Top;
     data.outline = 3;
     data.outlineColor = kInk;
@@ -92,20 +106,20 @@ void BuildLevelSelectScene(Engine& e) {
     auto caption = [&](int line) -> LocalizedText& {
         const float y = kDataTop - (static_cast<float>(line) + 0.5f) * kLine;
         LocalizedText& c = Label(e, panel, "Caption" + std::to_string(line), kDataSize * 0.72f, kCenter,
-                                 {-200, y}, {400, kLine}, TextAlign::Right);
+                                 {-170, y}, {330, kLine}, TextAlign::Right);
         TextOf(c).color = kCaption;
         return c;
     };
     caption(0).key = "CHAPTER";
     caption(1).key = "LEVEL";
     caption(2).key = "GOAL";
-    caption(3).key = "DISTANCE";
+    caption(3).key = "DISTANCE M";
 
-    sel.prevLvl = &MakeIconButton(e, canvas, "PrevLevel", "prev", kCenter, {-640, -195}, 160,
+    sel.prevLvl = &MakeIconButton(e, block, "PrevLevel", "prev", kLeft, {0, 0}, 150,
                                   [&sel] { sel.PrevLvl(); });
-    sel.nextLvl = &MakeIconButton(e, canvas, "NextLevel", "next", kCenter, {640, -195}, 160,
+    sel.nextLvl = &MakeIconButton(e, block, "NextLevel", "next", kRight, {0, 0}, 150,
                                   [&sel] { sel.NextLvl(); });
-    Button& play = MakeButton(e, canvas, "PlayButton", "", kBottom, {0, 34}, {560, 130}, [&sel] { sel.Play(); });
+    Button& play = MakeButton(e, block, "PlayButton", "", kBottom, {300, 20}, {520, 140}, [&sel] { sel.Play(); });
     Localize(play).key = "PLAY";
     sel.play = &play;
 }

@@ -6,6 +6,28 @@
 
 namespace bp::build {
 
+namespace {
+
+class PauseButtonKeeper final : public Component {
+public:
+    GameObject* button = nullptr;
+    std::vector<GameObject*> panels;
+    void Update() override {
+        if (!button) return;
+        bool any = false;
+        for (GameObject* p : panels) any = any || (p && p->activeSelf());
+        if (button->activeSelf() == any) button->SetActive(!any);
+    }
+};
+
+}  // namespace
+
+void HidePauseUnderPanels(GameObject& owner, Button& pause, std::vector<GameObject*> panels) {
+    auto& keeper = owner.AddComponent<PauseButtonKeeper>();
+    keeper.button = &pause.gameObject();
+    keeper.panels = std::move(panels);
+}
+
 LocalizedText& LocalizeButton(Button& b) {
     GameObject* label = b.gameObject().FindChild(b.gameObject().name() + "Label");
     return label->AddComponent<LocalizedText>();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "localization/localized_text.h"
 #include "platform/engine.h"
@@ -33,6 +34,10 @@ Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos
 // A panel's secondary button, 280 x 112.
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
                         std::function<void()> f);
+
+// Hides the ride's pause button while any of `panels` is up (it would only lie dead under
+// them); the watcher lives on `owner`.
+void HidePauseUnderPanels(GameObject& owner, Button& pause, std::vector<GameObject*> panels);
 
 // The chapter of the saved record (the first one when there is none). Scenery is chosen while
 // a scene is built, before the save component has started, so it reads the file itself.

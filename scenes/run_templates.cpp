@@ -2,26 +2,33 @@
 
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
+#include "platform/ui.h"
 #include "scenes/ui_builder.h"
 
 namespace bp::run_templates {
 
 namespace {
 
-// Finish ratings are placed in the world coordinates of a view 40 units tall centred at the
-// origin, which is where the finish panel's layout expects them. The ride's camera frames the
-// bike closer, so on start the rating moves (and grows or shrinks) to the same spot on screen.
+// Finish ratings are placed in the coordinates of the finish layout (its centre is the origin).
+// The ride's camera frames the bike, so on start the rating moves (and grows or shrinks) to the
+// same spot on screen, following the layout's place and scale.
 class DesignViewPlacement final : public Component {
 public:
-    static constexpr float kDesignHalfHeight = 20;
     void Start() override {
         const Camera2D* cam = engine().FindObjectOfType<Camera2D>();
-        if (!cam) return;
-        const float k = cam->halfHeight / kDesignHalfHeight;
-        const Vec3 c = cam->gameObject().position();
+        const GameObject* frame = engine().Find(kFinishLayoutName);
+        const UiRect* rect = frame ? frame->GetComponent<UiRect>() : nullptr;
+        if (!cam || !rect) return;
+        const Rect screen = rect->ScreenRect();
+        const float unscaled = rect->LocalRect().w;
+        if (unscaled <= 0) return;
+        const float ppu = cam->PixelsPerUnit();
+        // World units of the ride's camera per world unit of the layout.
+        const float k = kFinishUnitsPerWorld * screen.w / unscaled / ppu;
+        const Vec2 origin = cam->ScreenToWorld(screen.Center());
         const Vec3 p = gameObject().position();
         const Vec3 s = gameObject().localScale();
-        gameObject().SetPosition({c.x + p.x * k, c.y + p.y * k, p.z});
+        gameObject().SetPosition({origin.x + p.x * k, origin.y + p.y * k, p.z});
         gameObject().SetLocalScale({s.x * k, s.y * k, s.z});
     }
 };

@@ -14,6 +14,11 @@ namespace run_templates {
 // Asset folder of each catalogue chapter, in catalogue order.
 inline constexpr const char* kChapterFolders[] = {"village", "country", "town", "riverside", "night"};
 
+// The UI object the finish rating is placed against: world (0, 0) is its centre and one world
+// unit kFinishUnitsPerWorld of its reference units, whatever the window's shape.
+inline constexpr const char* kFinishLayoutName = "FinishLayout";
+inline constexpr float kFinishUnitsPerWorld = 27.5f;
+
 // The finish panel's rating, indexed by the number of stars (entry 0, no star, is never shown
 // by the finish). Each clone is tagged "Star"; the finish enlarges it three times.
 std::vector<PrefabRef> FinishStars();

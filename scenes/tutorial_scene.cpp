@@ -38,19 +38,23 @@ LocalizedText& ButtonText(Button& b) {
 }
 
 // One slide: the root (tag "Slide") carries its own canvas above the screen's, so the slide
-// lays out like the rest of the UI whatever the screen's shape.
+// lays out like the rest of the UI whatever the screen's shape; its content keeps to the band
+// between the title and the buttons and shrinks as a whole where that band is short.
 GameObject& BuildSlide(Engine& e, int index) {
-    GameObject& root = e.CreateObject("Slide" + std::to_string(index + 1));
-    root.SetTag("Slide");
-    root.AddComponent<Canvas>().sortOrder = 10;
+    GameObject& slide = e.CreateObject("Slide" + std::to_string(index + 1));
+    slide.SetTag("Slide");
+    slide.AddComponent<Canvas>().sortOrder = 10;
+    GameObject& band = UiObject(e, slide, "SlideBand", kStretch, {0, -12}, {0, -404});
+    GameObject& root = UiObject(e, band, "SlideBody", kCenter, {0, 0}, {1800, 600});
+    root.AddComponent<FitInParent>().margin = {20, 10};
     MakeImage(e, root, "SlidePicture", "ui/tut" + std::to_string(index) + ".svg", kCenter,
-              {-400, 40}, {840, 490})
+              {-400, 30}, {840, 490})
         .GetComponent<Image>()
         ->raycastTarget = false;
     LocalizedText& title =
-        Caption(e, root, "SlideTitle", 76, kCenter, {520, 200}, {760, 110}, TextAlign::Left);
+        Caption(e, root, "SlideTitle", 76, kCenter, {520, 215}, {760, 110}, TextAlign::Left);
     LocalizedText& body =
-        Caption(e, root, "SlideText", 38, kCenter, {520, -50}, {760, 380}, TextAlign::Left);
+        Caption(e, root, "SlideText", 38, kCenter, {520, -45}, {760, 390}, TextAlign::Left);
     switch (index) {
         case 0:
             title.key = "TUT1 TITLE";
@@ -80,10 +84,10 @@ GameObject& BuildSlide(Engine& e, int index) {
     for (int i = 0; i < kSlideCount; ++i) {
         GameObject& dot = MakeImage(e, root, "PageDot" + std::to_string(i + 1),
                                     i == index ? "ui/star_full.svg" : "ui/star_empty.svg", kBottom,
-                                    {(static_cast<float>(i) - 1.5f) * 64, 196}, {48, 48});
+                                    {(static_cast<float>(i) - 1.5f) * 64, 0}, {44, 44});
         dot.GetComponent<Image>()->raycastTarget = false;
     }
-    return root;
+    return slide;
 }
 
 }  // namespace
@@ -100,11 +104,11 @@ void BuildTutorialScene(Engine& e) {
     MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 118,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
     LocalizedText& title =
-        Caption(e, canvas, "Title", 72, kTop, {0, -44}, {1100, 110}, TextAlign::Center);
+        Caption(e, canvas, "Title", 72, kTop, {0, -22}, {1100, 106}, TextAlign::Center);
     title.key = "TUTORIAL";
     TextOf(title).outline = 4;
     LocalizedText& keys =
-        Caption(e, canvas, "KeysHint", 30, kTop, {0, -150}, {1400, 50}, TextAlign::Center);
+        Caption(e, canvas, "KeysHint", 34, kTop, {0, -128}, {1400, 84}, TextAlign::Center);
     keys.key = "KEYS HINT";
     TextOf(keys).color = kDim;
     TextOf(keys).bold = false;

@@ -43,7 +43,7 @@ TEST_F(LevelSelectTest, FirstVisitShowsLevelOneWithNoBadgeAndNoWayOn) {
     // The captions beside the four lines say what the numbers are.
     for (const char* c : {"Caption0", "Caption1", "Caption2", "Caption3"}) EXPECT_TRUE(e.Find(c)) << c;
     EXPECT_EQ(Component<bp::Text>("Caption2")->text(), "Goal");
-    EXPECT_EQ(Component<bp::Text>("Caption3")->text(), "Distance");
+    EXPECT_EQ(Component<bp::Text>("Caption3")->text(), "Distance, m");
 }
 
 TEST_F(LevelSelectTest, BadgesFollowTheBestScoreOfEachWonLevel) {

@@ -121,9 +121,9 @@ def postcard(slug, mod, art):
     sc.strip(art['road'], lay['road'], -20.0)
     for k in range(-3, 4):
         sc.put(art['marking'], k * 9.0 - 1.5, lay['marking'])
-    # a soft frame so the card reads as a picture on any panel
-    # a white card edge with rounded inner corners (nanosvg has no clipping)
-    sc.s.add('<path fill-rule="evenodd" fill="#FFFFFF" d="M0 0 H1200 V700 H0 Z '
+    # rounded corners in the panels' ink, so the card sits in its frame with no mat showing
+    # (nanosvg has no clipping)
+    sc.s.add('<path fill-rule="evenodd" fill="#1B2440" d="M0 0 H1200 V700 H0 Z '
              'M40 12 H1160 A28 28 0 0 1 1188 40 V660 A28 28 0 0 1 1160 688 H40 A28 28 0 0 1 12 660 V40 A28 28 0 0 1 40 12 Z"/>')
     return sc.s
 

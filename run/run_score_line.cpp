@@ -1,0 +1,13 @@
+#include "run/run_score_line.h"
+
+#include <string>
+
+#include "run/game_statistic.h"
+
+void RunScoreLine::Update() {
+    if (!gs || !scoreText || !goalText) return;
+    const bool won = gs->score >= static_cast<float>(gs->ScoreGoal);
+    scoreText->SetText(std::to_string(static_cast<long long>(gs->score)));
+    scoreText->color = won ? bp::Color::Rgb(0x7CE07C) : bp::Color::Rgb(0xFF7A6B);
+    goalText->SetText(std::to_string(gs->ScoreGoal));
+}

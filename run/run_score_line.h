@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/ui.h"
+
+class GameStatistic;
+
+// The finish panel's score against the level's goal: the run's points (truncated, as the
+// finish pays them) beside the first goal, green once the goal is reached, red below it.
+class RunScoreLine final : public bp::Component {
+  public:
+    GameStatistic* gs = nullptr;
+    bp::Text* scoreText = nullptr;
+    bp::Text* goalText = nullptr;
+
+    void Update() override;
+};

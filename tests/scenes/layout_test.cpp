@@ -1,0 +1,211 @@
+// Every registered scene, in both languages, with each of its hidden panels shown in turn, laid
+// out at phone, tablet and desktop window shapes: nothing that should stand apart overlaps,
+// nothing leaves the screen and no text is drawn too small to read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/renderer.h"
+#include "platform/ui.h"
+#include "scenes/game_setup.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using bp::DrawnItem;
+using bp::GameObject;
+
+struct Shape {
+    int w, h;
+    const char* what;
+};
+
+constexpr Shape kShapes[] = {
+    {640, 360, "16:9, smallest"}, {1280, 720, "16:9"},        {3840, 2160, "16:9, 4K"},
+    {2400, 1080, "20:9 phone"},   {2520, 1080, "21:9 phone"}, {1024, 768, "4:3 tablet"},
+    {800, 600, "4:3 window"},     {1280, 800, "16:10"},
+};
+
+constexpr int kMaxSceneIndex = 32;
+
+bool IsAncestor(const GameObject* a, const GameObject* of) {
+    for (const GameObject* q = of ? of->parent() : nullptr; q; q = q->parent())
+        if (q == a) return true;
+    return false;
+}
+
+bool Interactive(const GameObject& o) {
+    return o.GetComponent<bp::Button>() || o.GetComponent<bp::Toggle>() ||
+           o.GetComponent<bp::Slider>() || o.GetComponent<bp::InputField>();
+}
+
+// The control a drawn thing belongs to (a label to its button), or the thing itself.
+const GameObject* Owner(const GameObject* o) {
+    for (const GameObject* q = o; q; q = q->parent())
+        if (Interactive(*q)) return q;
+    return o;
+}
+
+// Sibling controls in the very same place are alternatives the scene shows one at a time.
+bool Alternatives(const DrawnItem& a, const DrawnItem& b) {
+    const GameObject* oa = Owner(a.object);
+    const GameObject* ob = Owner(b.object);
+    const auto* ra = oa->GetComponent<bp::UiRect>();
+    const auto* rb = ob->GetComponent<bp::UiRect>();
+    if (oa == ob || oa->parent() != ob->parent() || !ra || !rb) return false;
+    const bp::Rect x = ra->ScreenRect(), y = rb->ScreenRect();
+    return std::abs(x.x - y.x) < 1 && std::abs(x.y - y.y) < 1 && std::abs(x.w - y.w) < 1 &&
+           std::abs(x.h - y.h) < 1;
+}
+
+std::string Where(const DrawnItem& d) {
+    std::ostringstream s;
+    s << d.object->name() << " [" << std::lround(d.x) << "," << std::lround(d.y) << " "
+      << std::lround(d.w) << "x" << std::lround(d.h) << "]";
+    return s.str();
+}
+
+// The faults in one drawn frame, one per line.
+std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W, int H) {
+    // A full-screen press-catching image (a panel's veil) hides everything drawn before it.
+    size_t top = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const DrawnItem& d = drawn[i];
+        const auto* img = d.object->GetComponent<bp::Image>();
+        if (!d.overUi && d.textPx == 0 && img && img->raycastTarget && d.x <= 1 && d.y <= 1 &&
+            d.w >= W - 2 && d.h >= H - 2)
+            top = i;
+    }
+    std::vector<const DrawnItem*> items;
+    for (size_t i = top; i < drawn.size(); ++i) {
+        const DrawnItem& d = drawn[i];
+        if (d.w < 1 || d.h < 1) continue;
+        if (d.textPx > 0 || d.overUi || Interactive(*d.object)) items.push_back(&d);
+    }
+    const float canvasScale = std::sqrt(W / 1920.0f * H / 1080.0f);
+    const float minText = std::max(11.0f, 30.0f * canvasScale);
+    constexpr float kSlack = 2;  // pixels: rounding, outlines
+    std::vector<std::string> faults;
+    for (const DrawnItem* d : items) {
+        if (d->x < -kSlack || d->y < -kSlack || d->x + d->w > W + kSlack ||
+            d->y + d->h > H + kSlack)
+            faults.push_back("off screen: " + Where(*d));
+        if (d->textPx > 0 && d->textPx < minText - 0.5f)
+            faults.push_back("text too small (" + std::to_string(std::lround(d->textPx)) +
+                             " px, at least " + std::to_string(std::lround(minText)) +
+                             "): " + Where(*d));
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const DrawnItem& a = *items[i];
+            const DrawnItem& b = *items[j];
+            if (a.object == b.object || IsAncestor(a.object, b.object) ||
+                IsAncestor(b.object, a.object))
+                continue;
+            if (a.overUi && b.overUi) continue;  // a picture's own overlays
+            if (Alternatives(a, b)) continue;
+            const float ox = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+            const float oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+            if (ox > kSlack && oy > kSlack) faults.push_back("overlap: " + Where(a) + " and " + Where(b));
+        }
+    return faults;
+}
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.what; }
+
+class Layout : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
+    const Shape shape = GetParam();
+    test_support::TempDir dir;
+    bp::Engine e(test_support::EngineConfigFor(dir.path()));
+    e.log().SetEcho(false);
+    auto renderer = bp::Renderer::CreateHeadless(shape.w, shape.h, e.log());
+    ASSERT_TRUE(renderer);
+    e.SetRenderer(renderer.get());
+    std::vector<DrawnItem> drawn;
+    renderer->SetDrawnItems(&drawn);
+    bp::RegisterScenes(e);
+
+    int scenes = 0;
+    for (const char* lang : {"en_US", "ru_RU"}) {
+        e.prefs().SetString("Language", lang);
+        for (int index = 0; index <= kMaxSceneIndex; ++index) {
+            if (!e.HasScene(index)) continue;
+            ++scenes;
+            e.LoadSceneImmediate(index);
+            for (int f = 0; f < 3; ++f) e.Frame(1.0f / 60);
+            // The screen as it opens, then each panel it keeps hidden, shown alone.
+            std::vector<GameObject*> hidden;
+            for (const auto& o : e.objects())
+                if (!o->activeSelf() && (!o->parent() || o->parent()->activeInHierarchy()) &&
+                    o->GetComponent<bp::UiRect>())
+                    hidden.push_back(o.get());
+            for (size_t k = 0; k <= hidden.size(); ++k) {
+                GameObject* panel = k < hidden.size() ? hidden[k] : nullptr;
+                if (panel) panel->SetActive(true);
+                // A second of real time for panels that come in late, drawn only at its end.
+                e.SetRenderer(nullptr);
+                for (int f = 0; f < 60; ++f) e.Frame(1.0f / 60);
+                e.SetRenderer(renderer.get());
+                e.Frame(1.0f / 60);
+                const std::string state = std::string(lang) + " scene " + std::to_string(index) +
+                                          " (" + e.activeSceneName() + ")" +
+                                          (panel ? " with " + panel->name() : "");
+                for (const std::string& fault : LayoutFaults(drawn, shape.w, shape.h))
+                    ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
+                                  << state << ": " << fault;
+                if (panel) panel->SetActive(false);
+            }
+            e.SetTimeScale(1);
+        }
+    }
+    EXPECT_GE(scenes, 12) << "six scenes or more, in two languages";
+    renderer->SetDrawnItems(nullptr);
+    e.SetRenderer(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, Layout, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
+
+// The check itself, on hand-made frames: it must see each kind of fault and pass a clean one.
+TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
+    bp::EngineConfig config;
+    config.dataDir = ::testing::TempDir();
+    bp::Engine e(config);
+    GameObject& a = e.CreateObject("A");
+    a.AddComponent<bp::Button>();
+    GameObject& label = e.CreateObject("ALabel", &a);
+    GameObject& b = e.CreateObject("B");
+    b.AddComponent<bp::Button>();
+    const DrawnItem button{&a, 100, 100, 300, 100};
+    const DrawnItem text{&label, 120, 110, 260, 80, 40};
+    EXPECT_TRUE(LayoutFaults({button, text}, 1920, 1080).empty()) << "a label inside its button";
+    struct Case {
+        DrawnItem other;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {{&b, 350, 150, 300, 100}, "overlap"},
+        {{&b, 1700, 100, 300, 100}, "off screen"},
+        {{&b, 100, -20, 300, 100}, "off screen"},
+        {{&b, 600, 100, 300, 100, 12}, "text too small"},
+    };
+    for (const Case& c : cases) {
+        const auto faults = LayoutFaults({button, text, c.other}, 1920, 1080);
+        EXPECT_FALSE(faults.empty()) << c.fault;
+        for (const std::string& f : faults) EXPECT_EQ(f.rfind(c.fault, 0), 0u) << f;
+    }
+    EXPECT_TRUE(LayoutFaults({button, {&b, 420, 100, 300, 100}}, 1920, 1080).empty()) << "apart";
+}
+
+}  // namespace
