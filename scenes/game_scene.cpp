@@ -122,16 +122,16 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
 // The run's chart sits between the text and the buttons, its crash marked.
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, RunRecorder& recorder) {
-    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {1040, 720});
+    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {1040, 780});
     m.root->SetTag("GameOver");
     m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
     OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
-    OutlinedLabel(e, *m.root, "CrashedText", 56, kCenter, {0, 175}, {800, 90}).key = "CRASHED";
-    MakeRunChart(e, *m.root, kCenter, {0, -5}, {960, 230}, recorder).gameObject().SetName("GameOverChart");
-    LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -240}, {320, 120},
+    OutlinedLabel(e, *m.root, "CrashedText", 56, kCenter, {0, 200}, {800, 90}).key = "CRASHED";
+    MakeRunChart(e, *m.root, kCenter, {0, -15}, {960, 290}, recorder).gameObject().SetName("GameOverChart");
+    LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -272}, {320, 120},
                         [&sc] { sc.Retry(); }))
         .key = "RETRY";
-    LocalizeButton(SecondaryButton(e, *m.root, "GameOverMenuButton", {-160, -240}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, *m.root, "GameOverMenuButton", {-160, -272}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
 }
 
@@ -144,9 +144,9 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
                       Text*& coins) {
     GameObject& veil = MakeImage(e, canvas, "FinishPanel", "", kStretch, {0, 0}, {0, 0});
     veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.5f};
-    GameObject& layout = UiObject(e, veil, run_templates::kFinishLayoutName, kCenter, {0, 0}, {1040, 1040});
-    layout.AddComponent<FitInParent>().margin = {20, 16};
-    MakeImage(e, layout, "FinishPanelBox", "ui/panel.svg", kCenter, {0, -5}, {1000, 1000})
+    GameObject& layout = UiObject(e, veil, run_templates::kFinishLayoutName, kCenter, {0, 0}, {1040, 1070});
+    layout.AddComponent<FitInParent>().margin = {20, 8};
+    MakeImage(e, layout, "FinishPanelBox", "ui/panel.svg", kCenter, {0, -20}, {1000, 1030})
         .GetComponent<Image>()
         ->raycastTarget = false;
     OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, {-200, 412}, {400, 100}).key = "FINISH";
@@ -166,14 +166,14 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     coin.GetComponent<Image>()->raycastTarget = false;
     coins = &OutlinedText(e, layout, "CoinsText", 54, kCenter, {355, -62}, {210, 76}, TextAlign::Left);
 
-    MakeRunChart(e, layout, kCenter, {0, -240}, {940, 230}, recorder);
+    MakeRunChart(e, layout, kCenter, {0, -265}, {940, 290}, recorder);
 
-    LocalizeButton(SecondaryButton(e, layout, "FinishMenuButton", {-330, -430}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, layout, "FinishMenuButton", {-330, -470}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizeButton(SecondaryButton(e, layout, "FinishRetryButton", {-30, -430}, [&sc] { sc.Retry(); })).key = "RETRY";
-    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -430}, {320, 124}, [&gs] { gs.PlayNext(); });
+    LocalizeButton(SecondaryButton(e, layout, "FinishRetryButton", {-30, -470}, [&sc] { sc.Retry(); })).key = "RETRY";
+    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -470}, {320, 124}, [&gs] { gs.PlayNext(); });
     LocalizeButton(next).key = "NEXT LEVEL";
-    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -430}, {320, 124},
+    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -470}, {320, 124},
                                [&sc] { sc.LoadScene(kChapterScene); });
     LocalizeButton(chaps).key = "CHAPTERS";
     gs.next = &next.gameObject();

@@ -27,8 +27,8 @@ constexpr Band kBands[] = {
 constexpr float kMarks[] = {60, 20, -40};
 constexpr int kLandingMarks = 24;
 constexpr float kLabelWidth = 96;  // the left margin for the degree labels
-constexpr float kLegendHeight = 46;
-constexpr float kLabelSize = 32;
+constexpr float kLegendHeight = 50;
+constexpr float kLabelSize = 35;
 
 Anchor Stripe(float from, float to) {
     return {{0, RunChart::Height(from)}, {1, RunChart::Height(to)}, {0.5f, 0.5f}};
@@ -92,7 +92,7 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
     for (const float m : kMarks) {
         const std::string text = (m < 0 ? "\xE2\x88\x92" : "") + std::to_string(static_cast<int>(std::abs(m))) + "\xC2\xB0";
         Small(e, plot, "Mark" + std::to_string(static_cast<int>(m)), text, Point(0, RunChart::Height(m)),
-              {-kLabelWidth * 0.5f - 6, 0}, {kLabelWidth, 36}, TextAlign::Right, {1, 1, 1, 0.8f});
+              {-kLabelWidth * 0.5f - 6, 0}, {kLabelWidth, 44}, TextAlign::Right, {1, 1, 1, 0.8f});
     }
     chart.bestLine = &Line(e, plot, "BestLine", kBestLineColor, 4);
     chart.runLine = &Line(e, plot, "RunLine", kRunLineColor, 5);
@@ -115,11 +115,11 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
     legend.GetComponent<UiRect>()->pivot = {0, 0};
     LegendItem(e, legend, "LegendRun", 0, kRunLineColor, "THIS RUN");
     chart.bestLegend = &LegendItem(e, legend, "LegendBest", 340, kBestLineColor, "BEST RUN");
-    GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {680, 0}, {300, kLegendHeight});
+    GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {680, 0}, {340, kLegendHeight});
     Small(e, landing, "LegendLandingMark", "\xE2\x96\xBC", kLeft, {8, 0}, {30, kLegendHeight}, TextAlign::Left,
           Color::White())
         .fontSize = 24;
-    Text& landingLabel = Small(e, landing, "LegendLandingLabel", "", kLeft, {44, 0}, {250, kLegendHeight},
+    Text& landingLabel = Small(e, landing, "LegendLandingLabel", "", kLeft, {44, 0}, {290, kLegendHeight},
                                TextAlign::Left, Color::White());
     landingLabel.gameObject().AddComponent<LocalizedText>().key = "LANDING";
     return chart;

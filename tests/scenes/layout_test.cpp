@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -64,6 +65,16 @@ bool Alternatives(const DrawnItem& a, const DrawnItem& b) {
            std::abs(x.h - y.h) < 1;
 }
 
+// Words and numbers, as against a lone symbol used as a mark (a triangle, a cross): ASCII letters
+// and digits, or two-byte UTF-8 letters (Cyrillic among them).
+bool Readable(const GameObject& o) {
+    const auto* t = o.GetComponent<bp::Text>();
+    if (!t) return false;
+    for (const unsigned char c : t->text())
+        if (std::isalnum(c) || (c >= 0xC2 && c <= 0xDF)) return true;
+    return false;
+}
+
 std::string Where(const DrawnItem& d) {
     std::ostringstream s;
     s << d.object->name() << " [" << std::lround(d.x) << "," << std::lround(d.y) << " "
@@ -96,7 +107,7 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
         if (d->x < -kSlack || d->y < -kSlack || d->x + d->w > W + kSlack ||
             d->y + d->h > H + kSlack)
             faults.push_back("off screen: " + Where(*d));
-        if (d->textPx > 0 && d->textPx < minText - 0.5f)
+        if (d->textPx > 0 && d->textPx < minText - 0.5f && Readable(*d->object))
             faults.push_back("text too small (" + std::to_string(std::lround(d->textPx)) +
                              " px, at least " + std::to_string(std::lround(minText)) +
                              "): " + Where(*d));
@@ -187,6 +198,10 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
     GameObject& label = e.CreateObject("ALabel", &a);
     GameObject& b = e.CreateObject("B");
     b.AddComponent<bp::Button>();
+    GameObject& words = e.CreateObject("Words");
+    words.AddComponent<bp::Text>().SetText("Go");
+    GameObject& mark = e.CreateObject("Mark");
+    mark.AddComponent<bp::Text>().SetText("\xE2\x96\xBC");  // a triangle
     const DrawnItem button{&a, 100, 100, 300, 100};
     const DrawnItem text{&label, 120, 110, 260, 80, 40};
     EXPECT_TRUE(LayoutFaults({button, text}, 1920, 1080).empty()) << "a label inside its button";
@@ -198,7 +213,7 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
         {{&b, 350, 150, 300, 100}, "overlap"},
         {{&b, 1700, 100, 300, 100}, "off screen"},
         {{&b, 100, -20, 300, 100}, "off screen"},
-        {{&b, 600, 100, 300, 100, 12}, "text too small"},
+        {{&words, 600, 100, 300, 100, 12}, "text too small"},
     };
     for (const Case& c : cases) {
         const auto faults = LayoutFaults({button, text, c.other}, 1920, 1080);
@@ -206,6 +221,7 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
         for (const std::string& f : faults) EXPECT_EQ(f.rfind(c.fault, 0), 0u) << f;
     }
     EXPECT_TRUE(LayoutFaults({button, {&b, 420, 100, 300, 100}}, 1920, 1080).empty()) << "apart";
+    EXPECT_TRUE(LayoutFaults({{&mark, 600, 100, 20, 20, 12}}, 1920, 1080).empty()) << "a mark, not words";
 }
 
 }  // namespace
