@@ -170,7 +170,7 @@ void BuildFreePlayScene(Engine& e) {
     auto& fps = statsObj.AddComponent<FPGameStatistic>();
 
     MakeRidePads(e, &hud);
-    MakeSpeedometer(e, hud, {200, 10}, 190);
+    MakeSpeedometer(e, hud, {215, 10}, 230);  // its number stays readable on a phone
     BuildHud(e, hud, sc, fps, rud);
     BuildPausePanel(e, panels, sc, fps);
     BuildGameOverPanel(e, panels, sc, fps);
