@@ -37,6 +37,7 @@ Options:
   --screenshot FILE    write the last frame to FILE (PNG) before quitting
   --report FILE        write the final state as JSON to FILE at quit
   --ads MODE           whether adverts load: always, never or random (default)
+  --today YYYY-MM-DD   act as if the local date were this day
   --autopilot          let the autopilot ride (level and free-play rides)
   --mute               no sound device
 )";
@@ -83,6 +84,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--ads") {
             if (!value(&cl.ads) || (cl.ads != "always" && cl.ads != "never" && cl.ads != "random"))
                 return fail("--ads takes always, never or random");
+        } else if (a == "--today") {
+            if (!value(&v) || !(cl.today = CivilDate::Parse(v)))
+                return fail("--today takes a date as YYYY-MM-DD, for example 2026-12-24");
         } else if (a == "--window") {
             long w = 0, h = 0;
             const size_t x = (value(&v) ? v.find('x') : std::string::npos);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace bp {
 
 enum class AdFill;
@@ -23,6 +25,7 @@ struct CommandLine {
     std::string screenshot;
     std::string report;
     std::string ads = "random";  // always | never | random
+    std::optional<CivilDate> today;  // the local date the game sees; none: the system clock
     bool autopilot = false;
     bool mute = false;
     // Unknown to the engine, kept for the game: "--name value" pairs it registered.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/ads_sdk.h"
+#include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/event_pump.h"
@@ -116,6 +117,7 @@ class Session {
                                                                                       : AdFill::Random;
         // Headless runs repeat: an advert's load takes a fixed number of frames.
         if (cl_.headless) engine.ads().latencyFrames = 20;
+        if (cl_.today) engine.clock().SetToday(*cl_.today);
         if (cl_.headless) {
             renderer_ = Renderer::CreateHeadless(cl_.width, cl_.height, engine.log());
         } else {
