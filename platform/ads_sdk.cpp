@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/engine.h"
+#include "platform/overlay_ui.h"
 #include "platform/ui.h"
 
 namespace bp {
@@ -20,26 +21,33 @@ constexpr HouseAd kHouseAds[] = {
     {"SPEEDSTER 750", "Light, loud, hungry. In the shop now."},
 };
 
-UiRect& Stretch(GameObject& o) {
-    auto& r = o.AddComponent<UiRect>();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.sizeDelta = {0, 0};
-    return r;
-}
+using overlay::Stretch;
 
 }  // namespace
 
-// The full-screen house advert: blocks every press until its close button is used.
+// The full-screen house advert: blocks every press until its close button is used. An
+// interstitial's close button counts down before it works; a rewarded advert can be closed at
+// once, and its own countdown tells how long until the reward is earned.
 class AdOverlay final : public Component {
 public:
     AdsSdk* sdk = nullptr;
     Text* countdown = nullptr;
     Button* close = nullptr;
+    Text* rewardTimer = nullptr;  // rewarded adverts only
     float shown = 0;
 
     void Update() override {
         shown += engine().time().unscaledDeltaTime;
+        if (rewardTimer) {
+            const float left = sdk->rewardSeconds - shown;
+            if (left <= 0 && !sdk->rewardEarned()) sdk->EarnReward();
+            rewardTimer->SetText(sdk->rewardEarned()
+                                     ? std::string("Reward earned!")
+                                     : "Reward in " + std::to_string(static_cast<int>(left) + 1) + " s");
+            countdown->SetText("X");
+            if (engine().input().GetKeyDown(Key::Escape)) sdk->CloseShown();
+            return;
+        }
         const float left = sdk->closeDelaySeconds - shown;
         const bool ready = left <= 0;
         close->interactable = ready;
@@ -52,7 +60,8 @@ FullScreenAd::FullScreenAd(AdsSdk& sdk, Kind kind, std::string unitId)
     : sdk_(sdk), kind_(kind), unitId_(std::move(unitId)) {}
 
 void FullScreenAd::LoadAd(const AdRequest&) {
-    if (loading_ || loaded_ || showing_) return;
+    if (loading_ || showing_) return;
+    loaded_ = false;
     loading_ = true;
     sdk_.StartLoad(shared_from_this());
 }
@@ -70,11 +79,10 @@ void FullScreenAd::Show() {
     sdk_.ShowOverlay(shared_from_this());
 }
 
-void FullScreenAd::Closed(bool rewarded) {
+void FullScreenAd::Closed() {
     showing_ = false;
     auto self = shared_from_this();
-    sdk_.engine_.PostToMainThread([self, rewarded] {
-        if (rewarded && self->OnUserEarnedReward) self->OnUserEarnedReward();
+    sdk_.engine_.PostToMainThread([self] {
         if (self->OnAdClosed) self->OnAdClosed();
     });
 }
@@ -130,7 +138,7 @@ void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
     ++loadsStarted_;
     // Finished loader threads are reaped here, so the list stays short.
     for (auto it = threads_.begin(); it != threads_.end();) {
-        if (it->done->load() && it->dueFrame == 0) {
+        if (it->done->load() && !it->counted) {
             if (it->thread.joinable()) it->thread.join();
             it = threads_.erase(it);
         } else {
@@ -146,13 +154,14 @@ void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
         filled->store(DecideFill());
         done->store(true);
         Loader l{std::thread(), done, filled, weak,
-                 engine_.time().frameCount + static_cast<uint64_t>(latencyFrames)};
+                 engine_.time().frameCount + static_cast<uint64_t>(latencyFrames), true};
 #else
         Loader l{std::thread([this, done, filled] {
                      filled->store(DecideFill());
                      done->store(true);
                  }),
-                 done, filled, weak, engine_.time().frameCount + static_cast<uint64_t>(latencyFrames)};
+                 done, filled, weak, engine_.time().frameCount + static_cast<uint64_t>(latencyFrames),
+                 true};
 #endif
         threads_.push_back(std::move(l));
         return;
@@ -164,13 +173,13 @@ void AdsSdk::StartLoad(const std::shared_ptr<FullScreenAd>& ad) {
                             engine_.PostToMainThread([weak, filled] { Deliver(weak, filled); });
                             done->store(true);
                         }),
-                        done, nullptr, {}, 0});
+                        done, nullptr, {}, 0, false});
 }
 
 void AdsSdk::Update() {
     const uint64_t now = engine_.time().frameCount;
     for (auto it = threads_.begin(); it != threads_.end();) {
-        if (it->dueFrame == 0 || it->dueFrame > now) {
+        if (!it->counted || it->dueFrame > now) {
             ++it;
             continue;
         }
@@ -185,34 +194,23 @@ void AdsSdk::Update() {
 void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
     showing_ = ad;
     const HouseAd& house = kHouseAds[houseAdIndex_++ % std::size(kHouseAds)];
-    GameObject& root = engine_.CreateObject("AdOverlay");
-    auto& canvas = root.AddComponent<Canvas>();
-    canvas.sortOrder = Canvas::kAboveEverything + 20000;
+    GameObject& root = overlay::Root(engine_, "AdOverlay", Canvas::kAboveEverything + 20000);
     GameObject& bg = engine_.CreateObject("AdBackground", &root);
     Stretch(bg);
     auto& img = bg.AddComponent<Image>();
     img.sprite = "ui/ad_bike.svg";
     auto addText = [&](const char* name, const std::string& s, float size, Vec2 pos, Vec2 box) -> Text& {
-        GameObject& o = engine_.CreateObject(name, &root);
-        auto& r = o.AddComponent<UiRect>();
-        r.anchorMin = r.anchorMax = {0.5f, 0.5f};
-        r.anchoredPosition = pos;
-        r.sizeDelta = box;
-        auto& t = o.AddComponent<Text>();
-        t.fontSize = size;
+        Text& t = overlay::Label(engine_, root, name, s, size, pos, box);
         t.outline = 3;
-        t.SetText(s);
         return t;
     };
     addText("AdHeadline", house.headline, 110, {0, 300}, {1700, 160});
     addText("AdLine", house.line, 48, {0, 180}, {1700, 80});
-    addText("AdTag", ad->kind() == FullScreenAd::Kind::Rewarded ? "REWARDED AD" : "AD", 30,
-            {-840, 480}, {200, 60});
+    const bool rewarded = ad->kind() == FullScreenAd::Kind::Rewarded;
+    addText("AdTag", rewarded ? "REWARDED AD" : "AD", 30, {-800, 420}, {320, 60});
+    Text* rewardTimer = rewarded ? &addText("AdRewardTimer", "", 44, {0, -420}, {900, 80}) : nullptr;
     GameObject& closeObj = engine_.CreateObject("AdClose", &root);
-    auto& cr = closeObj.AddComponent<UiRect>();
-    cr.anchorMin = cr.anchorMax = {1, 1};
-    cr.anchoredPosition = {-90, -90};
-    cr.sizeDelta = {120, 120};
+    overlay::Place(closeObj, {1, 1}, {-90, -90}, {120, 120});
     auto& cimg = closeObj.AddComponent<Image>();
     cimg.sprite = "ui/btn_round.svg";
     auto& close = closeObj.AddComponent<Button>();
@@ -225,6 +223,8 @@ void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
     ov.sdk = this;
     ov.countdown = &cdt;
     ov.close = &close;
+    ov.rewardTimer = rewardTimer;
+    rewardEarned_ = false;
     overlay_ = &root;
     overlayId_ = root.id();
     auto self = ad;
@@ -245,9 +245,17 @@ bool AdsSdk::CloseShown() {
     auto ad = showing_;
     showing_.reset();
     RemoveOverlay();
-    // A rewarded advert watched to the close button has earned its reward.
-    ad->Closed(ad->kind() == FullScreenAd::Kind::Rewarded);
+    ad->Closed();  // a reward earned before it was raised first, so it reaches the game first
     return true;
+}
+
+void AdsSdk::EarnReward() {
+    if (!showing_ || rewardEarned_) return;
+    rewardEarned_ = true;
+    auto ad = showing_;
+    engine_.PostToMainThread([ad] {
+        if (ad->OnUserEarnedReward) ad->OnUserEarnedReward();
+    });
 }
 
 }  // namespace bp

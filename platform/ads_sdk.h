@@ -33,6 +33,8 @@ public:
     enum class Kind { Interstitial, Rewarded };
     FullScreenAd(AdsSdk& sdk, Kind kind, std::string unitId);
 
+    // Loads in the background; a load of an advert that is already loaded fetches a fresh one,
+    // so OnAdLoaded or OnAdFailedToLoad always follows (unless a load is already under way).
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const { return loaded_; }
     // Covers the screen (when loaded); otherwise raises OnAdFailedToShow.
@@ -51,7 +53,7 @@ public:
 private:
     friend class AdsSdk;
     friend class AdOverlay;
-    void Closed(bool rewarded);
+    void Closed();
     AdsSdk& sdk_;
     Kind kind_;
     std::string unitId_;
@@ -77,11 +79,13 @@ public:
     std::shared_ptr<RewardedAd> CreateRewarded(const std::string& unitId);
 
     // Settings: fill, fill rate for Random, simulated network latency, seconds on screen
-    // before the close button works.
+    // before an interstitial's close button works, and the length of a rewarded advert (its
+    // close button works at once, but only one watched to the end earns the reward).
     AdFill fill = AdFill::Random;
     float fillRate = 0.85f;
     float latencySeconds = 0.35f;
     float closeDelaySeconds = 3.0f;
+    float rewardSeconds = 5.0f;
     // When 0 or more, a load's outcome reaches the game exactly this many frames after the
     // request (the loader thread is waited for if it is late), so headless runs repeat.
     int latencyFrames = -1;
@@ -93,6 +97,8 @@ public:
     GameObject* overlay() const { return overlay_; }
     // Closes the shown advert as the player would (the close button, once it works).
     bool CloseShown();
+    // The shown rewarded advert has been watched to its end.
+    bool rewardEarned() const { return rewardEarned_; }
     int loadsStarted() const { return loadsStarted_; }
 
 private:
@@ -101,6 +107,7 @@ private:
     void StartLoad(const std::shared_ptr<FullScreenAd>& ad);
     void ShowOverlay(const std::shared_ptr<FullScreenAd>& ad);
     void RemoveOverlay();
+    void EarnReward();
     bool DecideFill();
 
     Engine& engine_;
@@ -112,7 +119,8 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
         std::shared_ptr<std::atomic<bool>> filled;  // frame-counted mode: the outcome
         std::weak_ptr<FullScreenAd> ad;             // frame-counted mode: who asked
-        uint64_t dueFrame = 0;                      // 0: the thread posts the outcome itself
+        uint64_t dueFrame = 0;                      // frame-counted mode: when it arrives
+        bool counted = false;                       // false: the thread posts the outcome itself
     };
     static void Deliver(const std::weak_ptr<FullScreenAd>& weak, bool filled);
     std::vector<Loader> threads_;
@@ -121,6 +129,7 @@ private:
     uint64_t overlayId_ = 0;
     int loadsStarted_ = 0;
     int houseAdIndex_ = 0;
+    bool rewardEarned_ = false;
 };
 
 }  // namespace bp

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ads_sdk.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace bp {
 namespace {
@@ -67,6 +70,57 @@ TEST_F(AdsSdkTest, AShownAdvertCoversTheScreenUntilClosedThenReportsClosed) {
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(e.ads().showing());
     EXPECT_EQ(e.Find("AdOverlay"), nullptr);
+}
+
+TEST_F(AdsSdkTest, ARewardedAdvertEarnsOnlyWhenWatchedToItsEnd) {
+    struct Case {
+        const char* what;
+        int framesOnScreen;  // at 1/60 s, of a 0.25 s advert
+        bool earned;
+    };
+    e.ads().fill = AdFill::Always;
+    e.ads().latencyFrames = 0;
+    e.ads().rewardSeconds = 0.25f;
+    for (const Case c : {Case{"closed at once", 0, false}, Case{"closed early", 10, false},
+                         Case{"watched to the end", 20, true}}) {
+        SCOPED_TRACE(c.what);
+        auto ad = e.ads().CreateRewarded("unit");
+        std::vector<std::string> events;
+        ad->OnAdOpening = [&] { events.push_back("opening"); };
+        ad->OnUserEarnedReward = [&] { events.push_back("earned"); };
+        ad->OnAdClosed = [&] { events.push_back("closed"); };
+        ad->LoadAd({});
+        e.Frame(1.0f / 60);
+        ASSERT_TRUE(ad->IsLoaded());
+        ad->Show();
+        for (int f = 0; f < c.framesOnScreen; ++f) e.Frame(1.0f / 60);
+        // The close button works at once on a rewarded advert.
+        GameObject* close = e.Find("AdClose");
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->GetComponent<Button>()->interactable);
+        EXPECT_TRUE(e.ads().CloseShown());
+        e.Frame(1.0f / 60);
+        const std::vector<std::string> expected =
+            c.earned ? std::vector<std::string>{"opening", "earned", "closed"}
+                     : std::vector<std::string>{"opening", "closed"};
+        EXPECT_EQ(events, expected);
+    }
+}
+
+TEST_F(AdsSdkTest, ALoadedAdvertLoadsAFreshOneWhenAskedAgain) {
+    e.ads().fill = AdFill::Always;
+    e.ads().latencyFrames = 1;
+    auto ad = e.ads().CreateRewarded("unit");
+    int loaded = 0;
+    ad->OnAdLoaded = [&] { ++loaded; };
+    ad->LoadAd({});
+    ad->LoadAd({});  // under way: answered by the first load
+    for (int f = 0; f < 3; ++f) e.Frame(1.0f / 60);
+    EXPECT_EQ(loaded, 1);
+    ad->LoadAd({});
+    for (int f = 0; f < 3; ++f) e.Frame(1.0f / 60);
+    EXPECT_EQ(loaded, 2) << "every request hears back";
+    EXPECT_TRUE(ad->IsLoaded());
 }
 
 }  // namespace
