@@ -2,13 +2,14 @@
 
 #include "platform/ads_sdk.h"
 #include "platform/engine.h"
+#include "platform/games_services.h"
 
 void BackButtont::Update() {
     bp::Engine& e = engine();
     if (!e.input().GetKeyDown(bp::Key::Escape)) return;
-    // A shown advert owns the back key, as the SDK's own screen does on a phone; leaving the
-    // scene under it would strand the advert.
-    if (e.ads().showing()) return;
+    // A shown advert or leaderboard screen owns the back key, as an SDK's own screen does on a
+    // phone; leaving the scene under it would strand it.
+    if (e.ads().showing() || e.games().IsShowingUI()) return;
     if (e.activeSceneIndex() != 0)
         e.LoadScene(scene);
     else

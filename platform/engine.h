@@ -17,7 +17,9 @@ namespace bp {
 
 class AdsSdk;
 class AudioDevice;
+class Clock;
 class Device;
+class GamesServices;
 class PhysicsWorld;
 class Prefs;
 class Renderer;
@@ -140,6 +142,11 @@ public:
     Prefs& prefs() { return *prefs_; }
     Device& device() { return *device_; }
     AdsSdk& ads() { return *ads_; }
+    GamesServices& games() { return *games_; }
+    const GamesServices& games() const { return *games_; }
+    // A platform's own games-services SDK in place of the local substitute.
+    void SetGamesServices(std::unique_ptr<GamesServices> games);
+    Clock& clock() { return *clock_; }
     Renderer* renderer() const { return renderer_; }
     void SetRenderer(Renderer* r);
     const EngineConfig& config() const { return config_; }
@@ -194,6 +201,8 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Device> device_;
     std::unique_ptr<AdsSdk> ads_;
+    std::unique_ptr<GamesServices> games_;
+    std::unique_ptr<Clock> clock_;
     Renderer* renderer_ = nullptr;
 
     std::vector<SceneInfo> scenes_;

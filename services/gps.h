@@ -1,0 +1,8 @@
+#pragma once
+
+// The games-services resources of the publisher's account.
+class GPS final {
+  public:
+    // The leaderboard of the total level score: a build setting.
+    static constexpr const char* leaderboard_levels = BP_LEADERBOARD_ID;
+};

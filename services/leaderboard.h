@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/component.h"
+#include "services/gps.h"
+
+class SaveSystem;
+
+// Posts the player's total level score to the games service whenever its scene starts (after
+// activating the service and signing the player in), and opens the service's leaderboard
+// screen or signs the player out on request.
+class Leaderboard final : public bp::Component {
+  public:
+    SaveSystem* SV = nullptr;  // found on start (tag "SaveSystem")
+    static constexpr const char* leaderBoard = GPS::leaderboard_levels;
+
+    void Start() override;
+
+    void ShowLeaderBoard();
+    void ExitFromGPS();
+};
