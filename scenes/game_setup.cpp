@@ -23,6 +23,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(scene::kLevelSelect, "LevelSelect", BuildLevelSelectScene);
     engine.RegisterScene(scene::kGame, "Game", BuildGameScene);
     engine.RegisterScene(scene::kShop, "Shop", BuildShopScene);
+    engine.RegisterScene(scene::kGift, "Gift", BuildGiftScene);
     engine.RegisterScene(scene::kFreePlay, "FreePlay", BuildFreePlayScene);
 }
 

@@ -11,6 +11,7 @@ inline constexpr int kGarage = 4;
 inline constexpr int kLevelSelect = 5;
 inline constexpr int kGame = 6;
 inline constexpr int kShop = 7;
+inline constexpr int kGift = 8;
 inline constexpr int kFreePlay = 9;
 }  // namespace scene
 

@@ -11,5 +11,6 @@ void BuildLevelSelectScene(Engine& e);
 void BuildGameScene(Engine& e);
 void BuildGarageScene(Engine& e);
 void BuildShopScene(Engine& e);
+void BuildGiftScene(Engine& e);
 void BuildFreePlayScene(Engine& e);
 }  // namespace bp

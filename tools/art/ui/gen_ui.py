@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from controls import all_controls  # noqa: E402
 from garage import all_garage  # noqa: E402
 from gauge import all_gauge  # noqa: E402
+from gift import all_gift  # noqa: E402
 from icons import all_icons  # noqa: E402
 from pads import all_pads  # noqa: E402
 from scenes import all_scenes  # noqa: E402
@@ -22,7 +23,8 @@ def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "assets", "ui")
     os.makedirs(out_dir, exist_ok=True)
     files = {}
-    for part in (all_controls, all_garage, all_gauge, all_icons, all_pads, all_scenes, all_slides):
+    for part in (all_controls, all_garage, all_gauge, all_gift, all_icons, all_pads, all_scenes,
+                 all_slides):
         files.update(part())
     for name, text in sorted(files.items()):
         with open(os.path.join(out_dir, name + ".svg"), "w", encoding="utf-8") as fh:

@@ -1,0 +1,52 @@
+#include "services/rev_ads.h"
+
+#include "audio/audio_manager.h"
+#include "data/save_system.h"
+#include "localization/localization_manager.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "services/mob_ads_rewarded.h"
+
+void RevAds::Start() {
+    localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
+    giftPan->SetActive(false);
+    loadPan->SetActive(false);
+    SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
+
+    engine().log().Write("Today: " + engine().clock().TodayText());
+    engine().log().Write("Last REWARDS: " + SV->sv.lastRewAds);
+    if (TakenToday()) button->interactable = false;
+}
+
+bool RevAds::TakenToday() const { return SV->sv.lastRewAds == engine().clock().TodayText(); }
+
+void RevAds::OpenLoad() {
+    loadPan->SetActive(true);
+    button2->interactable = false;
+    ads->LoadAd();
+}
+
+void RevAds::RewReady() {
+    if (TakenToday()) {
+        button2->interactable = false;
+        return;
+    }
+    button2->interactable = true;
+    loadText->SetText(localizationManager->GetLocalizedValue("GETGIFTTEXT"));
+}
+
+void RevAds::REV_ADS() { ads->ShowRewardedAd(); }
+
+void RevAds::GetReward() {
+    const auto entries = static_cast<int32_t>(SV->sv.chapters.size());
+    SV->sv.lastRewAds = engine().clock().TodayText();
+    SV->svSave();
+    giftPan->SetActive(true);
+    const int32_t amount = kGiftStep * (entries + 1);
+    giftText->SetText(localizationManager->GetLocalizedValue("GIFT") + "\r\n" +
+                      std::to_string(amount) + "$");
+    SV->sv.coins += amount;
+    AudioManager::PlaySound("Money");
+    SV->svSave();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/component.h"
+
+namespace bp {
+class Button;
+class GameObject;
+class Text;
+}  // namespace bp
+class LocalizationManager;
+class MobAdsRewarded;
+class SaveSystem;
+
+// The daily gift: once a calendar day the player watches a rewarded advert for 1000 coins,
+// plus 1000 for every chapter entry of the save.
+class RevAds final : public bp::Component {
+  public:
+    SaveSystem* SV = nullptr;                   // found on start (tag "SaveSystem")
+    bp::Button* button = nullptr;               // the gift button (OpenLoad)
+    bp::Button* button2 = nullptr;              // the watch button (REV_ADS)
+    bp::GameObject* giftPan = nullptr;          // announces the gift
+    bp::GameObject* loadPan = nullptr;          // from the request of an advert to its show
+    bp::Text* giftText = nullptr;               // the announcement
+    bp::Text* loadText = nullptr;               // the loading panel's message
+    LocalizationManager* localizationManager = nullptr;  // found on start
+    MobAdsRewarded* ads = nullptr;              // the rewarded placement; scene-set
+
+    static constexpr int32_t kGiftStep = 1000;  // coins, and as much again per chapter entry
+
+    void Start() override;
+
+    void OpenLoad();
+    void RewReady();
+    void REV_ADS();
+    void GetReward();
+
+  private:
+    bool TakenToday() const;
+};

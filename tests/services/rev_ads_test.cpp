@@ -1,0 +1,175 @@
+#include "services/rev_ads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "localization/localization_manager.h"
+#include "menus/menu_test_util.h"
+#include "platform/clock.h"
+#include "scenes/scenes.h"
+#include "services/mob_ads_rewarded.h"
+
+namespace {
+
+constexpr bp::CivilDate kToday{2026, 12, 24};
+constexpr const char* kTodayText = "12/24/2026 00:00:00";  // the C culture's form
+
+// The game's gift screen; the advert's outcome arrives a fixed number of frames after its
+// request and a rewarded advert is watched to its end in a tenth of a second.
+class GiftTest : public menu_test::EngineFixture {
+  protected:
+    GiftTest() {
+        e.RegisterScene(8, "Gift", bp::BuildGiftScene);
+        e.ads().latencyFrames = 2;
+        e.ads().rewardSeconds = 0.1f;
+        e.clock().SetCulture("C");
+        e.clock().SetToday(kToday);
+    }
+
+    RevAds& Rev() { return *e.Find("RevAds")->GetComponent<RevAds>(); }
+    MobAdsRewarded& Ads() { return *e.Find("MobAdsRewarded")->GetComponent<MobAdsRewarded>(); }
+    bp::Button& Btn(const char* name) { return *e.Find(name)->GetComponent<bp::Button>(); }
+    std::string Localized(const char* key) {
+        return e.FindComponentWithTag<LocalizationManager>("LocalizationManager")
+            ->GetLocalizedValue(key);
+    }
+    // The gift button, then the frames until the advert's outcome is in.
+    void OpenAndLoad() {
+        Click(*e.Find("GiftButton"));
+        Frames(3);
+    }
+    // The watch button, then the advert closed after `watchedFrames` frames on screen.
+    void Watch(int watchedFrames) {
+        Click(*e.Find("WatchButton"));
+        Frames(watchedFrames);
+        EXPECT_TRUE(e.ads().CloseShown()) << "an advert covered the screen";
+        Frames(2);
+    }
+    void WatchToTheEnd() { Watch(12); }
+};
+
+TEST_F(GiftTest, AnOpenGiftLoadsAnAdvertAndThenOffersIt) {
+    e.ads().fill = bp::AdFill::Always;
+    Enter(8);
+    EXPECT_TRUE(e.log().Contains(std::string("Today: ") + kTodayText));
+    EXPECT_TRUE(e.log().Contains("Last REWARDS: "));
+    EXPECT_TRUE(Btn("GiftButton").interactable);
+    EXPECT_FALSE(Rev().loadPan->activeSelf());
+    EXPECT_FALSE(Rev().giftPan->activeSelf());
+
+    Click(*e.Find("GiftButton"));
+    EXPECT_TRUE(Rev().loadPan->activeSelf());
+    EXPECT_FALSE(Btn("WatchButton").interactable) << "nothing to watch before the advert loads";
+    Rev().REV_ADS();  // too early: nothing is shown and the panel stays
+    EXPECT_FALSE(e.ads().showing());
+    EXPECT_TRUE(Rev().loadPan->activeSelf());
+
+    Frames(3);
+    EXPECT_TRUE(e.log().Contains("HandleRewardedAdLoaded event received"));
+    EXPECT_TRUE(Btn("WatchButton").interactable);
+    EXPECT_EQ(Rev().loadText->text(), Localized("GETGIFTTEXT"));
+    EXPECT_EQ(Ads().rewardedAd->unitId(), BP_AD_REWARDED_ID);
+}
+
+TEST_F(GiftTest, TheGiftGrowsWithTheChapterEntries) {
+    struct Case {
+        int entries;
+        int32_t gift;
+    };
+    e.ads().fill = bp::AdFill::Always;
+    for (const Case c : {Case{0, 1000}, Case{1, 2000}, Case{5, 6000}}) {
+        SCOPED_TRACE(std::to_string(c.entries) + " chapter entries");
+        WriteRecord(Record([&](::Save& s) {
+            s.coins = 70;
+            s.chapters.resize(static_cast<size_t>(c.entries));
+        }));
+        e.log().ClearCaptured();
+        Enter(8);
+        OpenAndLoad();
+        WatchToTheEnd();
+        const ::Save disk = Disk();
+        EXPECT_EQ(disk.coins, 70 + c.gift) << "given once, though the closed event followed";
+        EXPECT_EQ(disk.lastRewAds, kTodayText);
+        EXPECT_EQ(Save()->sv.coins, 70 + c.gift);
+        EXPECT_TRUE(Rev().giftPan->activeSelf());
+        EXPECT_EQ(Rev().giftText->text(),
+                  Localized("GIFT") + "\r\n" + std::to_string(c.gift) + "$");
+        EXPECT_EQ(e.log().Count("звук денег"), 1u);
+        EXPECT_EQ(e.log().Count("HandleRewardedAdClosed event received"), 1u);
+        EXPECT_EQ(e.Find("Coins")->GetComponent<bp::Text>()->text(),
+                  "$" + std::to_string(70 + c.gift));
+    }
+}
+
+TEST_F(GiftTest, OneGiftADayByTheLocalDate) {
+    e.ads().fill = bp::AdFill::Always;
+    Enter(8);
+    OpenAndLoad();
+    WatchToTheEnd();
+    ASSERT_EQ(Disk().coins, 1000);
+
+    // The same scene: another advert loads, but it is not offered again today.
+    Click(*e.Find("GreatButton"));
+    EXPECT_FALSE(Rev().giftPan->activeSelf());
+    EXPECT_TRUE(Btn("GiftButton").interactable);
+    OpenAndLoad();
+    EXPECT_TRUE(e.log().Contains("HandleRewardedAdLoaded event received"));
+    EXPECT_FALSE(Btn("WatchButton").interactable);
+
+    Enter(8);  // a restart on the same day
+    EXPECT_FALSE(Btn("GiftButton").interactable);
+    EXPECT_TRUE(e.Find("ComeBack")->activeSelf());
+
+    e.clock().SetToday(kToday.NextDay());
+    Enter(8);
+    EXPECT_TRUE(Btn("GiftButton").interactable);
+    OpenAndLoad();
+    WatchToTheEnd();
+    EXPECT_EQ(Disk().coins, 2000);
+    EXPECT_EQ(Disk().lastRewAds, "12/25/2026 00:00:00");
+}
+
+TEST_F(GiftTest, ADateWrittenInAnotherFormCountsAsAnotherDay) {
+    WriteRecord(Record([](::Save& s) { s.lastRewAds = "24.12.2026 0:00:00"; }));
+    Enter(8);
+    EXPECT_TRUE(Btn("GiftButton").interactable);
+    EXPECT_TRUE(e.log().Contains("Last REWARDS: 24.12.2026 0:00:00"));
+}
+
+TEST_F(GiftTest, AnAdvertClosedEarlyOrNotShownGivesNothing) {
+    e.ads().fill = bp::AdFill::Always;
+    e.ads().rewardSeconds = 5;
+    WriteRecord(Record([](::Save& s) { s.coins = 10; }));
+    Enter(8);
+    OpenAndLoad();
+    Watch(30);  // half a second of five
+    EXPECT_TRUE(e.log().Contains("HandleRewardedAdOpening event received"));
+    EXPECT_TRUE(e.log().Contains("HandleRewardedAdClosed event received"));
+    EXPECT_FALSE(Rev().giftPan->activeSelf());
+    EXPECT_EQ(Save()->sv.coins, 10);
+    EXPECT_EQ(Save()->sv.lastRewAds, "") << "the gift stays open today";
+
+    Ads().rewardedAd->Show();  // nothing loaded any more
+    Frames(1);
+    EXPECT_TRUE(e.log().Contains(
+        "HandleRewardedAdFailedToShow event received with message: The ad is not ready to be "
+        "shown."));
+    EXPECT_EQ(Save()->sv.coins, 10);
+    EXPECT_TRUE(Btn("GiftButton").interactable);
+}
+
+TEST_F(GiftTest, AFailedLoadSaysSoAndOffersNothing) {
+    e.ads().fill = bp::AdFill::Never;
+    Enter(8);
+    OpenAndLoad();
+    EXPECT_EQ(Rev().loadText->text(), "Ads Error. Check your internet connection and try later.");
+    EXPECT_TRUE(Rev().loadPan->activeSelf());
+    EXPECT_FALSE(Btn("WatchButton").interactable);
+    Click(*e.Find("WatchButton"));
+    Frames(2);
+    EXPECT_FALSE(e.ads().showing());
+    EXPECT_EQ(Save()->sv.coins, 0);
+}
+
+}  // namespace
