@@ -7,7 +7,7 @@ namespace bp {
 void NoGamesServices::Activate() {
     if (told_) return;
     told_ = true;
-    engine_.log().Warn("games", "no games service on this platform; scores stay on the device");
+    engine_.log().Warn("games", "no games service on this platform; there is no leaderboard");
 }
 
 void NoGamesServices::Fail(Completion done) {

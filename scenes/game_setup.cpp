@@ -11,6 +11,7 @@
 #include "traffic/fp_game_statistic.h"
 #include "traffic/road_up_down.h"
 #include "scenes/scenes.h"
+#include "services/rev_ads.h"
 
 namespace bp {
 
@@ -56,9 +57,25 @@ void ReportSave(Engine& e, nlohmann::ordered_json& report) {
     report["save"] = std::move(save);
 }
 
-// The state of a ride, for --report: the bike, and the level run or free-play run there is.
+// The gift screen: what its panels say and whether the watch button works.
+void ReportGift(Engine& e, nlohmann::ordered_json& report) {
+    const auto* rev = e.FindObjectOfType<RevAds>();
+    if (!rev) return;
+    nlohmann::ordered_json gift;
+    gift["giftButton"] = rev->button->interactable;
+    gift["loadPanel"] = rev->loadPan->activeSelf();
+    gift["loadText"] = rev->loadText->text();
+    gift["watchButton"] = rev->button2->interactable;
+    gift["giftPanel"] = rev->giftPan->activeSelf();
+    gift["giftText"] = rev->giftText->text();
+    report["gift"] = std::move(gift);
+}
+
+// The state of a ride, for --report: the bike, and the level run or free-play run there is;
+// on the gift screen, its state.
 void ReportRide(Engine& e, nlohmann::ordered_json& report) {
     ReportSave(e, report);
+    ReportGift(e, report);
     AddRideReport(e, report);
     ReportFreePlay(e, report);
     GameObject* o = e.FindWithTag("GameStatistic");

@@ -12,9 +12,11 @@
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
 #include "platform/engine.h"
+#include "platform/games_services.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"
+#include "services/leaderboard.h"
 #include "services/mob_ads_initialize.h"
 
 namespace bp {
@@ -88,11 +90,27 @@ struct MenuEntry {
     std::function<void()> onClick;
 };
 
-// The leaderboard's place in the grid, after the gift; empty until the leaderboard exists.
-void AddLeaderboardEntry(Engine& e, MenuSceneManager& menu, std::vector<MenuEntry>& entries) {
-    (void)e;
-    (void)menu;
-    (void)entries;
+// The leaderboard's place in the grid, after the gift. Its component reports the total score
+// at every start of the menu.
+void AddLeaderboardEntry(Engine& e, MenuSceneManager&, std::vector<MenuEntry>& entries) {
+    auto& board = e.CreateObject("Leaderboard").AddComponent<Leaderboard>();
+    entries.push_back({"LeaderboardButton", "leaderboard", "LEADERBOARD",
+                       [&board] { board.ShowLeaderBoard(); }});
+}
+
+// Shows the sign-out button only while a player is signed in to the games service; signed
+// out, the service's own screen offers the sign-in.
+class SignOutVisibility final : public Component {
+  public:
+    GameObject* button = nullptr;
+    void Update() override { button->SetActive(engine().games().IsAuthenticated()); }
+};
+
+// Signing out, in the last row beside the exit.
+void AddSignOutEntry(Engine& e, std::vector<MenuEntry>& entries) {
+    Leaderboard* board = e.FindObjectOfType<Leaderboard>();
+    if (!board) return;
+    entries.push_back({"SignOutButton", "signout", "SIGN OUT", [board] { board->ExitFromGPS(); }});
 }
 
 // The secondary screens that are in the build, in grid order (left to right, top to bottom).
@@ -109,6 +127,7 @@ std::vector<MenuEntry> MenuEntries(Engine& e, MenuSceneManager& menu) {
     screen(kSettingsScene, "SettingsButton", "settings", "SETTINGS");
     screen(kTutorialScene, "TutorialButton", "tutorial", "TUTORIAL");
     entries.push_back({"ExitButton", "exit", "EXIT", [&menu] { menu.Exit(); }});
+    AddSignOutEntry(e, entries);
     return entries;
 }
 
@@ -194,6 +213,8 @@ void BuildMainMenuScene(Engine& e) {
                               m.onClick))
             .key = m.key;
     }
+    if (GameObject* signOut = e.Find("SignOutButton"))
+        e.CreateObject("SignOutVisibility").AddComponent<SignOutVisibility>().button = signOut;
 }
 
 }  // namespace bp

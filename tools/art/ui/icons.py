@@ -151,6 +151,11 @@ def road(c):
     return edges + dashes
 
 
+def sign_out(c):
+    return [_stroke("M66,22 H30 V106 H66", c, 14), _stroke("M52,64 H92", c, 14),
+            _arrow_head(114, 64, 1, 0, 26, c)]
+
+
 ICONS = {
     "icon_back": back,
     "icon_pause": pause,
@@ -169,6 +174,7 @@ ICONS = {
     "icon_music": music,
     "icon_vibra": vibra,
     "icon_close": close,
+    "icon_signout": sign_out,
     "icon_garage": wrench,
     "icon_shop": cart,
     "icon_gift": gift,
