@@ -147,6 +147,7 @@ void PhysicsWorld::SyncBeforeStep() {
 
 void PhysicsWorld::SyncAfterStep() {
     for (Rigidbody2D* rb : bodies_) {
+        rb->pendingForce_ = {};  // Box2D clears its own after every step
         if (!rb->body_ || !rb->body_->IsEnabled() || rb->bodyType == BodyType::Static) continue;
         const b2Transform& t = rb->body_->GetTransform();
         rb->prevPos_ = rb->curPos_;

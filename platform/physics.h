@@ -98,6 +98,8 @@ public:
 
     // A continuous force for the coming step (world axes, force units), at the centre of mass.
     void AddForce(Vec2 force);
+    // The sum of the forces added since the last physics step.
+    Vec2 pendingForce() const { return pendingForce_; }
     void AddTorque(float torque);
     // Changes linearDamping, also on a body that already exists.
     void SetLinearDamping(float perSecond);
@@ -125,6 +127,7 @@ private:
     b2Body* body_ = nullptr;
     b2Joint* pin_ = nullptr;
     RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
+    Vec2 pendingForce_;
     Vec2 prevPos_, curPos_;
     float prevRot_ = 0, curRot_ = 0;
     bool hasPose_ = false;

@@ -119,7 +119,9 @@ void Rigidbody2D::ApplyConstraints() {
 }
 
 void Rigidbody2D::AddForce(Vec2 f) {
-    if (body_) body_->ApplyForceToCenter(ToB2(f), true);
+    if (!body_) return;
+    body_->ApplyForceToCenter(ToB2(f), true);
+    pendingForce_ = pendingForce_ + f;
 }
 void Rigidbody2D::AddTorque(float t) {
     if (body_) body_->ApplyTorque(t, true);

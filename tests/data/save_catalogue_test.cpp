@@ -69,28 +69,31 @@ TEST(SaveCatalogue, BikesAndSuits) {
 
 TEST(SaveCatalogue, LevelGoalsAndDistances) {
     const SaveIn in = Built();
-    struct Row {
-        int chapter, level, goal1, goal2, goal3, distance;
+    // The first-star goal of every level, one row per chapter; the second and third stars are
+    // 500 and 1000 above it, and level l is 1000 + 500 l metres long in every chapter.
+    const int32_t firstGoals[5][10] = {
+        {500, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000},
+        {1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000},
+        {1600, 2100, 2600, 3200, 3700, 4500, 5000, 5500, 6000, 6500},
+        {1700, 2200, 2700, 3300, 3800, 5000, 5500, 6000, 6500, 7000},
+        {2000, 2500, 3200, 3800, 4300, 5400, 5900, 6400, 6900, 7400},
     };
-    const Row rows[] = {
-        {0, 0, 500, 1000, 1500, 1000},  {0, 9, 5000, 5500, 6000, 5500},
-        {1, 0, 1500, 2000, 2500, 1000}, {1, 5, 4000, 4500, 5000, 3500},
-        {2, 3, 3200, 3700, 4200, 2500}, {2, 4, 3700, 4200, 4700, 3000},
-        {3, 5, 5000, 5500, 6000, 3500}, {3, 9, 7000, 7500, 8000, 5500},
-        {4, 2, 3200, 3700, 4200, 2000}, {4, 9, 7400, 7900, 8400, 5500},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "chapter " << r.chapter << " level " << r.level);
-        const Level& l = in.chapters[r.chapter].levels[r.level];
-        EXPECT_EQ(l.scoreGoal, r.goal1);
-        EXPECT_EQ(l.score2Goal, r.goal2);
-        EXPECT_EQ(l.score3Goal, r.goal3);
-        EXPECT_EQ(l.distance, r.distance);
+    ASSERT_EQ(in.chapters.size(), 5u);
+    for (int c = 0; c < 5; ++c) {
+        ASSERT_EQ(in.chapters[c].levels.size(), 10u);
+        for (int l = 0; l < 10; ++l) {
+            SCOPED_TRACE(testing::Message() << "chapter " << c << " level " << l);
+            const Level& lv = in.chapters[c].levels[l];
+            EXPECT_EQ(lv.scoreGoal, firstGoals[c][l]);
+            EXPECT_EQ(lv.score2Goal, firstGoals[c][l] + 500);
+            EXPECT_EQ(lv.score3Goal, firstGoals[c][l] + 1000);
+            EXPECT_EQ(lv.distance, 1000 + 500 * l);
+        }
     }
-    // Goals never fall from one level to the next within a chapter.
-    for (const Chapter& ch : in.chapters)
-        for (size_t l = 1; l < ch.levels.size(); ++l)
-            EXPECT_GT(ch.levels[l].scoreGoal, ch.levels[l - 1].scoreGoal) << ch.name << " " << l;
+    // The examples spelled out in full.
+    EXPECT_EQ(in.chapters[2].levels[3].score3Goal, 4200);
+    EXPECT_EQ(in.chapters[4].levels[9].score2Goal, 7900);
+    EXPECT_EQ(in.chapters[4].levels[9].distance, 5500);
 }
 
 }  // namespace

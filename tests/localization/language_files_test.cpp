@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -27,7 +28,10 @@ const char* const kProgramKeys[] = {
     "BLACK", "RED", "SILVER", "GREEN", "BLUE", "YELLOW",
     "LEVEL", "LCOMPLITED!", "CHAPTER", "CHCOMPLITED!", "LEVEL NOT COMPLITED!",
     "BIKE TABLE", "NO BIKES", "SUIT TABLE", "NO SUITS", "YOU BOUGHT", "SUIT",
-    "GIFT", "GETGIFTTEXT"};
+    "GIFT", "GETGIFTTEXT",
+    // The save notice picks its words by what went wrong.
+    "PROGRESS NOT LOADED", "PROGRESS NOT SAVED", "SAVE UNREADABLE", "SAVE DAMAGED",
+    "SAVE NO SPACE", "SAVE NOT ALLOWED", "SAVE IN THE WAY", "SAVE WRITE FAILED", "SAVE LOCKED"};
 
 // The folders of the game's code.
 const char* const kSourceDirs[] = {"data",   "riding", "run",      "traffic", "scenery",
@@ -138,6 +142,40 @@ TEST(LocalizationFiles, BothFilesAreCompleteAndAgree) {
         for (const auto& [lang, f] : files)
             EXPECT_EQ(f.values.count(use.key), 1u)
                 << lang << " lacks \"" << use.key << "\", used in " << use.where;
+}
+
+bool HasLatinLetter(const std::string& s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
+// U+0400..U+04FF: two bytes, the first 0xD0..0xD3.
+bool HasCyrillicLetter(const std::string& s) {
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        const auto next = static_cast<unsigned char>(s[i + 1]);
+        if (lead >= 0xD0 && lead <= 0xD3 && (next & 0xC0) == 0x80) return true;
+    }
+    return false;
+}
+
+// Each file speaks its own language: a Russian text is not the English one, and words
+// are written in Cyrillic there and in Latin letters in the English file (key names such
+// as "Esc" may stand beside the Russian words).
+TEST(LocalizationFiles, EachFileIsInItsOwnLanguage) {
+    const LanguageFile en = Read("en_US"), ru = Read("ru_RU");
+    ASSERT_FALSE(en.values.empty());
+    for (const auto& [key, english] : en.values) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(HasCyrillicLetter(english)) << "en_US: " << english;
+        const auto it = ru.values.find(key);
+        if (it == ru.values.end()) continue;  // reported by BothFilesAreCompleteAndAgree
+        const std::string& russian = it->second;
+        if (HasLatinLetter(english)) EXPECT_NE(russian, english) << "ru_RU holds the English text";
+        if (HasLatinLetter(russian) || HasLatinLetter(english))
+            EXPECT_TRUE(HasCyrillicLetter(russian)) << "ru_RU: " << russian;
+    }
 }
 
 TEST(LocalizationFiles, HoldEveryCatalogueKey) {

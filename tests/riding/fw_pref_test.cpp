@@ -68,6 +68,38 @@ TEST_F(DriveStep, WorkedStepsOnTheGround) {
     }
 }
 
+// What one step pushes: the front wheel along (-axel, axel), up and back under drive and down
+// and forward when the drive falls below zero; the rear wheel down and back by a fixed 800, and
+// up along (1, 1) by the drag brake, the more the nearer the top speed.
+TEST_F(DriveStep, ForcesOnTheFrontAndTheRearWheel) {
+    struct Case {
+        const char* what;
+        State state;
+        bp::Vec2 front, rear;
+    };
+    const Case cases[] = {
+        {"full throttle on the ground", {.gas = 100}, {-1040, 1040}, {-240, -800}},
+        {"a jump, throttle closed", {.onGround = false, .rwGround = false}, {560, -560}, {-240, -800}},
+        {"drag brake at top speed", {.speed = 200, .potencial = 0, .gas = 35, .sbrake = 200},
+         {0, 0}, {4000 - 240, 4000 - 800}},
+        {"drag brake at half speed", {.speed = 100, .potencial = 0.5f, .gas = 35, .sbrake = 200},
+         {0, 0}, {2000 - 240, 2000 - 800}},
+        {"drag brake at a standstill", {.speed = 0, .gas = 35, .sbrake = 200}, {0, 0}, {-240, -800}},
+    };
+    auto* front = r.fw->gameObject().GetComponent<bp::Rigidbody2D>();
+    auto* rear = r.fw->rw->GetComponent<bp::Rigidbody2D>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bp::Vec2 frontBefore = front->pendingForce(), rearBefore = rear->pendingForce();
+        Step(c.state);
+        const bp::Vec2 f = front->pendingForce() - frontBefore, b = rear->pendingForce() - rearBefore;
+        EXPECT_NEAR(f.x, c.front.x, 0.01f);
+        EXPECT_NEAR(f.y, c.front.y, 0.01f);
+        EXPECT_NEAR(b.x, c.rear.x, 0.01f);
+        EXPECT_NEAR(b.y, c.rear.y, 0.01f);
+    }
+}
+
 TEST_F(DriveStep, NoDriveWhileTheRearWheelIsUp) {
     // Front down, rear up (a stoppie): the throttle is cut and the bike slows.
     Step({.rwGround = false, .gas = 100});

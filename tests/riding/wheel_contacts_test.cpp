@@ -95,11 +95,21 @@ TEST(WheelContactsTest, TheClonedBikeStandsOnTheRoadFromItsFirstStep) {
     EXPECT_EQ(Played(r, "Landing") + Played(r, "HitLanding"), 0u);
 }
 
+// The kick is added in the frame step, after that frame's physics, so it waits for the next
+// physics step on its own.
 TEST(WheelContactsTest, SpaceKicksTheRearWheel) {
     Ride r("space");
+    auto* rear = r.rw->gameObject().GetComponent<bp::Rigidbody2D>();
+    r.e.Frame(ride_test::kFrame);
+    EXPECT_EQ(rear->pendingForce().x, 0) << "no kick without the key";
+    EXPECT_EQ(rear->pendingForce().y, 0);
     r.e.input().PushKeyDown(bp::Key::Space);
     r.e.Frame(ride_test::kFrame);
-    EXPECT_TRUE(r.e.log().Contains("stoppie"));
+    EXPECT_EQ(rear->pendingForce().x, 50000);
+    EXPECT_EQ(rear->pendingForce().y, 50000);
+    EXPECT_EQ(r.e.log().Count("stoppie"), 1u);
+    r.e.Frame(ride_test::kFrame);
+    EXPECT_EQ(rear->pendingForce().y, 0) << "one kick per press";
 }
 
 // The simpler drive script on a body of its own.

@@ -10,6 +10,7 @@
 
 #include "platform/renderer.h"
 #include "platform/sprite_renderer.h"
+#include "riding/drag_drop.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "run/game_statistic.h"
@@ -75,8 +76,21 @@ protected:
 
 TEST_F(RunScreensTest, TheRideWithItsHud) {
     Enter(6);
-    e.Find("GasPad");  // the throttle held a little, as a finger would
+    // The throttle held a little, as a finger would: down on the pad, then slid up its face
+    // to about 40 (the pad reads the finger against the top of the screen).
+    const bp::Vec2 pad = UiOnScreen("GasPad").Center();
+    e.input().PushPointer(3, bp::PointerPhase::Down, pad);
+    Frames(1);
+    auto* gas = e.FindWithTag("Gas")->GetComponent<DragDrop>();
+    e.input().PushPointer(3, bp::PointerPhase::Move, {pad.x, gas->gasStart - 40 * gas->coef});
     Frames(240);
+    const auto* fw = e.FindWithTag("FW")->GetComponent<FWPref>();
+    const auto* gs = e.FindWithTag("GameStatistic")->GetComponent<GameStatistic>();
+    EXPECT_NEAR(gas->gas, 40, 1);
+    EXPECT_GT(fw->speed, 20) << "the ride is driven";
+    EXPECT_GT(gs->distance, 10);
+    EXPECT_EQ(Component<bp::Text>("SpeedoText")->text(), std::to_string(bp::RoundToInt(fw->speed)));
+    EXPECT_EQ(e.FindWithTag("GameOver"), nullptr) << "still riding when the picture is taken";
     EXPECT_FALSE(Inside(UiOnScreen("Speedo"), UiOnScreen("GasPad"))) << "the speedometer is not under a pad";
     EXPECT_FALSE(Overlap(UiOnScreen("StarBarFrame"), UiOnScreen("GasPad")));
     EXPECT_FALSE(Overlap(UiOnScreen("StarBarFrame"), UiOnScreen("BrakePad")));
