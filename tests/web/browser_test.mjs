@@ -185,6 +185,37 @@ async function main() {
     check(kept.length >= 1, `a damaged save is kept aside (${kept.join(', ')}) and the menu starts`);
     const fresh = await status(page);
     check(fresh.save && fresh.save.coins === 0, 'the game starts from a fresh record');
+
+    // 6. Free play on the keyboard: throttle on D, a lane change on the Up arrow, Escape pauses.
+    const keys = new Touch(page);
+    await page.evaluate(() => document.getElementById('startButton').click());
+    await keys.tap(await centre(page, 'FreePlayButton'));
+    await waitFor(page, 'free play', (s) => s.scene === 9 && s.bike);
+    await page.keyboard.down('KeyD');
+    await waitFor(page, 'speed for a lane change', (s) => s.bike.speed > 30, 15000);
+    const lane0 = (await status(page)).freePlay.lane;
+    await page.keyboard.press('ArrowUp');
+    const moved = await waitFor(page, 'the lane change', (s) => s.freePlay.lane !== lane0, 5000).catch(() => null);
+    check(moved !== null, `the Up arrow changes lanes in free play (${lane0} -> ${moved?.freePlay.lane})`);
+    await page.keyboard.up('KeyD');
+    if (shots) await page.screenshot({ path: join(shots, 'freeplay.png') });
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'the free-play pause', (s) => s.timeScale === 0);
+    await keys.tap(await centre(page, 'PauseFinishButton'));
+    await waitFor(page, 'the menu after free play', (s) => s.scene === 0);
+    check(true, 'free play: the keyboard rides, Escape pauses, Finish returns to the menu');
+
+    // 7. The shop with the mouse, left with the back key.
+    const shop = await centre(page, 'ShopButton');
+    await page.mouse.click(shop.x, shop.y);
+    await waitFor(page, 'the shop', (s) => s.scene === 7);
+    const bikes = await centre(page, 'BikesButton');
+    await page.mouse.click(bikes.x, bikes.y);
+    await sleep(200);
+    if (shots) await page.screenshot({ path: join(shots, 'shop.png') });
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'the menu after the shop', (s) => s.scene === 0);
+    check(true, 'the shop opens with a mouse click and the back key leaves it');
     if (failures) console.log(logs.slice(-40).join('\n'));
     await page.close();
   } finally {
