@@ -58,12 +58,7 @@ void GameStatistic::Start() {
 
 void GameStatistic::FixedUpdate() {
     if (!wheel || !fwp) return;
-    RideSample s;
-    s.speed = wheel->speed;
-    s.upAngle = wheel->upAngle;
-    s.frontOnGround = fwp->onGround;
-    s.rearOnGround = wheel->RW && wheel->RW->rwGround;
-    Step(s, engine().fixedDeltaTime());
+    Step(SampleBike(*wheel, *fwp), engine().fixedDeltaTime());
 }
 
 void GameStatistic::Step(const RideSample& bike, float dt) {

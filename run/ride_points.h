@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+class FWPref;
+class WheelPosColider;
+
 // The bike as the run statistics read it in one physics step.
 struct RideSample {
     float speed = 0;             // km/h
@@ -9,6 +12,9 @@ struct RideSample {
     bool frontOnGround = false;  // the front-wheel probe
     bool rearOnGround = false;   // the rear wheel
 };
+
+// Reads the drive controller and the front-wheel probe.
+RideSample SampleBike(const FWPref& wheel, const WheelPosColider& fwp);
 
 // Points of one counted physics step for riding with the front wheel up (more for steeper
 // angles and, in the air, for speed: they grow with the square of dt) and for stoppies.

@@ -7,7 +7,6 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "riding/fw_pref.h"
-#include "riding/rw.h"
 #include "riding/wheel_pos_colider.h"
 
 void FPGameStatistic::Start() {
@@ -20,14 +19,8 @@ void FPGameStatistic::Start() {
 }
 
 void FPGameStatistic::FixedUpdate() {
-    RideSample s;
-    if (wheel && fwp) {
-        s.speed = wheel->speed;
-        s.upAngle = wheel->upAngle;
-        s.frontOnGround = fwp->onGround;
-        s.rearOnGround = wheel->RW && wheel->RW->rwGround;
-    }
-    Step(s, engine().fixedDeltaTime());
+    // Without a bike nothing counts, but the label still shows the score.
+    Step(wheel && fwp ? SampleBike(*wheel, *fwp) : RideSample{}, engine().fixedDeltaTime());
 }
 
 void FPGameStatistic::Step(const RideSample& bike, float dt) {

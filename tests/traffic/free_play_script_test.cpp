@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,17 +11,11 @@
 #include "platform/ui.h"
 #include "run/run_test_util.h"
 #include "scenes/game_setup.h"
+#include "tests/support/shell.h"
 
 namespace {
 
-int Shell(const std::string& cmd, std::string* out) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out->append(buf, n);
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
+using test_support::Shell;
 
 // Frames are 1/60 s. Escape pauses the ride (or, had it crashed, finishes it at once), and the
 // pause panel's Finish keeps the score.

@@ -174,8 +174,8 @@ TEST_P(RoadEnds, ACarAtOrPastEitherEndIsRemovedAndItsLaneScheduled) {
     Ride(Record([](::Save& s) { s.difficulty = 1; }));  // the next car is seconds away
     bp::GameObject& car = e.Instantiate(CarTemplate("Car", 0), {0, -10.5f, 0});
     car.FindChild("Car")->SetPosition({c.x, -10.5f, 0});
-    Frames(1);
-    EXPECT_EQ(car.destroyRequested() || car.destroyed(), c.removed);
+    Frames(1);  // a removed car is gone at the end of it
+    EXPECT_EQ(e.FindGameObjectsWithTag("Line1").empty(), c.removed);
     EXPECT_EQ(e.IsInvoking(Tg(), "SpawnCarRight1"), c.removed);
 }
 

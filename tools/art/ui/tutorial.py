@@ -260,7 +260,7 @@ def slide_freeplay():
              car(SX + 420, lane_y[2], 0.72, "#FFD23F", "#9A7A00"),
              car(SX + 760, lane_y[3], 0.78, "#7EC8F2", "#2F6F9A")]
     # the bike hops from lane 2 up to lane 1
-    bx = SX + 170
+    bx = SX + 215
     body.append(place(bike_color(p, None), bx, lane_y[1], 0.55))
     body.append(g([place(bike_color(p + "g", None), bx + 200, lane_y[0] - 2, 0.5)], opacity=0.4))
     defs += bike_defs(p + "g")
@@ -268,18 +268,20 @@ def slide_freeplay():
                   f"{bx + 270},{lane_y[0] - 80}", fill="none", stroke="#FFD23F", stroke_width=10,
                   stroke_dasharray="14 12", stroke_linecap="round"),
              _head(bx + 270, lane_y[0] - 80, 40, 50)]
-    # up/down buttons on the right edge of the screen, the up one pressed
-    for i, (cy, dy, hot) in enumerate(((SY + 150, -1, True), (SY + 300, 1, False))):
-        cx = SX + SWD - 90
-        body += [circle(cx, cy + 5, 58, fill="#6E2400"),
-                 circle(cx, cy, 56, fill="#FF8A00" if hot else "#D86A10"),
-                 ellipse(cx, cy - 26, 34, 16, fill=WHITE, fill_opacity=0.3),
-                 polygon([(cx, cy + dy * 30), (cx - 28, cy - dy * 6), (cx + 28, cy - dy * 6)], fill=WHITE,
+    # the up and down lane buttons stacked in the lower left corner, the up one pressed
+    for cy, dy, hot in ((bottom - 160, -1, True), (bottom - 62, 1, False)):
+        x, w, h = SX + 20, 126, 84
+        body += [rect(x, cy - h / 2 + 6, w, h, rx=22, fill="#0E1530"),
+                 rect(x, cy - h / 2, w, h, rx=22, fill="#4F6FD8" if hot else "#2F3F8F",
+                      stroke="#141A30", stroke_width=4),
+                 rect(x + 12, cy - h / 2 + 8, w - 24, 22, rx=11, fill=WHITE, fill_opacity=0.25)]
+        cx = x + w / 2
+        body += [polygon([(cx, cy + dy * 30), (cx - 28, cy - dy * 6), (cx + 28, cy - dy * 6)], fill=WHITE,
                          stroke=WHITE, stroke_width=6, stroke_linejoin="round"),
                  rect(cx - 9, cy + 2 if dy < 0 else cy - 28, 18, 26, rx=4, fill=WHITE)]
         if hot:
-            body += [circle(cx, cy, 74, fill="none", stroke=WHITE, stroke_opacity=0.8, stroke_width=5),
-                     circle(cx, cy, 94, fill="none", stroke=WHITE, stroke_opacity=0.4, stroke_width=4)]
+            body.append(rect(x - 8, cy - h / 2 - 8, w + 16, h + 16, rx=28, fill="none", stroke=WHITE,
+                             stroke_opacity=0.8, stroke_width=5))
     body.append(glass(p))
     return doc(SW, SH, defs, body)
 
