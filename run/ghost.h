@@ -18,7 +18,7 @@ class RunRecorder;
 class Ghost final : public bp::Component {
 public:
     RunRecorder* recorder = nullptr;  // set in the scene
-    bp::Color tint = bp::Color::Rgb(0x8FE3FF, 0.45f);
+    bp::Color tint = bp::Color::Rgb(0xD8F3FF, 0.5f);  // the finish chart draws the best run so
     // Drawing orders move down by this much: the copy draws after the road, before the bike.
     static constexpr int kOrderShift = -40;
     // World units the scenery moves per metre ridden (0.5 units per second per km/h).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "localization/localization_manager.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 #include "run/game_statistic.h"
@@ -38,8 +40,9 @@ void RunChart::Trace(const GhostTrack& track, float length, std::vector<bp::Vec2
     flush();
 }
 
-void RunChart::Landings(const GhostTrack& track, std::vector<float>& out) {
+void RunChart::Landings(const GhostTrack& track, float length, std::vector<float>& out) {
     out.clear();
+    if (!(length > 0)) return;
     const double spacing = track.stepsPerSample() * static_cast<double>(track.stepSeconds);
     double air = 0;
     for (size_t i = 0; i < track.size(); ++i) {
@@ -48,7 +51,9 @@ void RunChart::Landings(const GhostTrack& track, std::vector<float>& out) {
             air += spacing;
             continue;
         }
-        if (air >= kAirSeconds) out.push_back(s.distance);
+        const float x = bp::Clamp(s.distance / length, 0, 1);
+        // Half a sample of slack: twenty steps of 0.02 s make 0.4 s whatever the rounding.
+        if (air + spacing / 2 >= kAirSeconds && (out.empty() || x - out.back() >= kMarkGap)) out.push_back(x);
         air = 0;
     }
 }
@@ -77,16 +82,22 @@ void RunChart::Fill() {
     if (bestLegend) bestLegend->SetActive(hasBest);
 
     std::vector<float> at;
-    Landings(recorder->run, at);
+    Landings(recorder->run, length, at);
     // More landings than markers: every one of them still gets a fair share of the marks.
     const size_t shown = std::min(at.size(), landings.size());
+    if (landingLegend) landingLegend->SetActive(!at.empty());
     for (size_t k = 0; k < landings.size(); ++k) {
         if (k >= shown) {
             landings[k]->gameObject().SetActive(false);
             continue;
         }
         const size_t i = shown == at.size() ? k : k * at.size() / shown;
-        Place(*landings[k], {bp::Clamp(at[i] / length, 0, 1), Height(0)});
+        Place(*landings[k], {at[i], Height(0)});
+    }
+    if (lengthLabel && std::isfinite(length)) {
+        const auto* texts = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
+        lengthLabel->SetText(std::to_string(static_cast<int>(length)) + " " +
+                             (texts ? texts->GetLocalizedValue("METRES") : std::string("m")));
     }
     if (crash) {
         const bool crashed = recorder->crashed() && !recorder->run.empty();

@@ -9,6 +9,7 @@
 namespace bp {
 class GameObject;
 class Polyline;
+class Text;
 class UiRect;
 }  // namespace bp
 class GhostTrack;
@@ -24,7 +25,9 @@ public:
     bp::Polyline* bestLine = nullptr;
     bp::GameObject* bestLegend = nullptr;  // hidden when the level had no best run
     std::vector<bp::UiRect*> landings;     // markers, as many as the chart shows
+    bp::GameObject* landingLegend = nullptr;  // hidden when the run had no landing
     bp::UiRect* crash = nullptr;
+    bp::Text* lengthLabel = nullptr;  // the level's length at the right end: "1500 m"
 
     // Degrees nose up at the chart's top and bottom edges (nose down is negative).
     static constexpr float kTop = 90;
@@ -33,13 +36,15 @@ public:
     static constexpr size_t kColumns = 320;
     // A front wheel down after this long in the air is a landing worth a mark.
     static constexpr double kAirSeconds = 0.4;
+    // Landings closer than this share of the level than the last one marked share its mark.
+    static constexpr float kMarkGap = 0.025f;
 
     // 0 at the chart's bottom edge, 1 at its top.
     static float Height(float angle);
     // The track's line: per column of the distance, the sample farthest from level riding.
     static void Trace(const GhostTrack& track, float length, std::vector<bp::Vec2>& out);
-    // Distances of the landings of the track.
-    static void Landings(const GhostTrack& track, std::vector<float>& out);
+    // Where the track's landings are marked, as shares of `length`, at least kMarkGap apart.
+    static void Landings(const GhostTrack& track, float length, std::vector<float>& out);
 
     void Update() override;
     bool filled() const { return filled_; }

@@ -9,19 +9,21 @@ namespace bp::build {
 
 namespace {
 
-// The bands of the points' multipliers: nose up 20 (x10), 50 (x30), 60 (x50); a stoppie
-// nosed down up to 40 (x40), 40 to 60 (x50) and beyond (x80).
+// The bands of the points' multipliers, in the balance gauge's colours (tools/art/ui/gauge.py):
+// nose up 20 (x10), 50 (x30), 60 (x50); a stoppie nosed down up to 40 (x40), 40 to 60 (x50)
+// and beyond (x80).
 struct Band {
     float from, to;  // degrees
     Color color;
 };
+constexpr float kBandAlpha = 0.34f;
 constexpr Band kBands[] = {
-    {20, 50, Color::Rgb(0x3FBF6F, 0.30f)},
-    {50, 60, Color::Rgb(0xE8C547, 0.38f)},
-    {60, RunChart::kTop, Color::Rgb(0xF08A3C, 0.42f)},
-    {-40, 0, Color::Rgb(0x4F8BE8, 0.30f)},
-    {-60, -40, Color::Rgb(0x7F6BE8, 0.38f)},
-    {RunChart::kBottom, -60, Color::Rgb(0xB05FD8, 0.42f)},
+    {20, 50, Color::Rgb(0x45B4F0, kBandAlpha)},
+    {50, 60, Color::Rgb(0xFFD23F, kBandAlpha)},
+    {60, RunChart::kTop, Color::Rgb(0x5EE07A, kBandAlpha)},
+    {-40, 0, Color::Rgb(0xA99BF5, kBandAlpha)},
+    {-60, -40, Color::Rgb(0xB67CF2, kBandAlpha)},
+    {RunChart::kBottom, -60, Color::Rgb(0xD85CEB, kBandAlpha)},
 };
 // Labelled on the left edge; the 50 band (ten degrees) is told by its colour.
 constexpr float kMarks[] = {60, 20, -40};
@@ -62,12 +64,12 @@ Polyline& Line(Engine& e, GameObject& plot, const std::string& name, Color c, fl
     return l;
 }
 
-// A swatch and its label, left edge at x in the legend strip.
-GameObject& LegendItem(Engine& e, GameObject& legend, const std::string& name, float x, Color c,
+// A swatch and its label, `width` wide from x in the legend strip.
+GameObject& LegendItem(Engine& e, GameObject& legend, const std::string& name, float x, float width, Color c,
                        const char* key) {
-    GameObject& item = UiObject(e, legend, name, kLeft, {x, 0}, {330, kLegendHeight});
+    GameObject& item = UiObject(e, legend, name, kLeft, {x, 0}, {width, kLegendHeight});
     Fill(e, item, name + "Swatch", kLeft, {0, 0}, {44, 8}, c);
-    Text& t = Small(e, item, name + "Label", "", kLeft, {56, 0}, {270, kLegendHeight}, TextAlign::Left,
+    Text& t = Small(e, item, name + "Label", "", kLeft, {56, 0}, {width - 60, kLegendHeight}, TextAlign::Left,
                     Color::White());
     t.gameObject().AddComponent<LocalizedText>().key = key;
     return item;
@@ -94,8 +96,9 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
         Small(e, plot, "Mark" + std::to_string(static_cast<int>(m)), text, Point(0, RunChart::Height(m)),
               {-kLabelWidth * 0.5f - 6, 0}, {kLabelWidth, 44}, TextAlign::Right, {1, 1, 1, 0.8f});
     }
-    chart.bestLine = &Line(e, plot, "BestLine", kBestLineColor, 4);
-    chart.runLine = &Line(e, plot, "RunLine", kRunLineColor, 5);
+    // The best run's line is wider and under this run's: where the two agree, it edges it.
+    chart.bestLine = &Line(e, plot, "BestLine", kBestLineColor, 8);
+    chart.runLine = &Line(e, plot, "RunLine", kRunLineColor, 4);
     for (int k = 0; k < kLandingMarks; ++k) {
         Text& mark = Small(e, plot, "Landing" + std::to_string(k), "\xE2\x96\xBC", kCenter, {0, 12}, {30, 30},
                            TextAlign::Center, Color::White());
@@ -110,16 +113,22 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
     crash.gameObject().SetActive(false);
     chart.crash = crash.gameObject().GetComponent<UiRect>();
 
-    GameObject& legend = UiObject(e, root, "ChartLegend", kBottomLeft, {kLabelWidth + 12, 8},
-                                  {size.x - kLabelWidth - 24, kLegendHeight});
+    // Three items side by side under the plot: this run, the best run, the landing mark.
+    const float strip = size.x - kLabelWidth - 24, item = strip / 3;
+    GameObject& legend = UiObject(e, root, "ChartLegend", kBottomLeft, {kLabelWidth + 12, 8}, {strip, kLegendHeight});
     legend.GetComponent<UiRect>()->pivot = {0, 0};
-    LegendItem(e, legend, "LegendRun", 0, kRunLineColor, "THIS RUN");
-    chart.bestLegend = &LegendItem(e, legend, "LegendBest", 340, kBestLineColor, "BEST RUN");
-    GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {680, 0}, {340, kLegendHeight});
+    LegendItem(e, legend, "LegendRun", 0, item, kRunLineColor, "THIS RUN");
+    chart.bestLegend = &LegendItem(e, legend, "LegendBest", item, item, kBestLineColor, "BEST RUN");
+    Text& length = Small(e, plot, "ChartLength", "", kBottomRight, {-8, 2}, {240, 36}, TextAlign::Right,
+                         {1, 1, 1, 0.8f});
+    length.gameObject().GetComponent<UiRect>()->pivot = {1, 0};
+    chart.lengthLabel = &length;
+    GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {2 * item, 0}, {item, kLegendHeight});
+    chart.landingLegend = &landing;
     Small(e, landing, "LegendLandingMark", "\xE2\x96\xBC", kLeft, {8, 0}, {30, kLegendHeight}, TextAlign::Left,
           Color::White())
         .fontSize = 24;
-    Text& landingLabel = Small(e, landing, "LegendLandingLabel", "", kLeft, {44, 0}, {290, kLegendHeight},
+    Text& landingLabel = Small(e, landing, "LegendLandingLabel", "", kLeft, {44, 0}, {item - 48, kLegendHeight},
                                TextAlign::Left, Color::White());
     landingLabel.gameObject().AddComponent<LocalizedText>().key = "LANDING";
     return chart;

@@ -13,8 +13,9 @@ namespace bp::build {
 RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos, Vec2 size,
                        RunRecorder& recorder);
 
-// The two lines' colours: this run in the goal's gold, the best run in the ghost's blue.
-inline constexpr Color kRunLineColor = Color::Rgb(0xFFD23F);
-inline constexpr Color kBestLineColor = Color::Rgb(0x8FE3FF);
+// The two lines' colours: this run in the gauge needle's orange, the best run in the ghost's
+// pale blue.
+inline constexpr Color kRunLineColor = Color::Rgb(0xFF8A00);
+inline constexpr Color kBestLineColor = Color::Rgb(0xD8F3FF);
 
 }  // namespace bp::build

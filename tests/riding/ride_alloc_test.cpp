@@ -1,68 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "riding/autopilot.h"
+#include "run/ghost.h"
+#include "run/ghost_test_util.h"
 #include "tests/riding/ride_fixture.h"
-
-// Counts heap allocations while `g_counting` is on. Replacing the global operators affects the
-// whole test program, so outside the measured window they only pass through to malloc.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* Allocate(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return Allocate(n); }
-void* operator new[](std::size_t n) { return Allocate(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
 // Allocations of `frames` frames of one fixed step each, after the ride has settled.
 template <class Drive>
 long CountedFrames(ride_test::Ride& r, int frames, Drive&& drive) {
-    g_allocations = 0;
-    g_counting = true;
+    alloc_counter::allocations = 0;
+    alloc_counter::counting = true;
     for (int i = 0; i < frames; ++i) {
         drive();
         r.e.Frame(0.02f);
     }
-    g_counting = false;
-    return g_allocations.load();
+    alloc_counter::counting = false;
+    return alloc_counter::allocations.load();
 }
 
 TEST(RideAllocationTest, SteadyRidingAllocatesNothing) {
@@ -91,6 +47,32 @@ TEST(RideAllocationTest, SteadyRidingAllocatesNothing) {
     }
     ASSERT_TRUE(r.fw->onGround);
     EXPECT_EQ(CountedFrames(r, 200, cruise), 0) << "allocations in 200 frames of cruising";
+}
+
+// Recording the run every step and posing the ghost every frame take no memory once the run
+// has begun (the track's storage is made when the ride starts).
+TEST(RideAllocationTest, RecordingAndTheGhostAllocateNothing) {
+    ride_test::Ride r("alloc_ghost", {.bike = 0});
+    r.e.log().SetCapture(false);
+    RunRecorder& recorder = ghost_test::AddRecording(r.e);
+    Autopilot pilot;
+    for (int i = 0; i < 150; ++i) {
+        pilot.Step(r.e);
+        r.e.Frame(0.02f);
+    }
+    ASSERT_TRUE(recorder.gs && recorder.gs->start);
+    // This run so far as the best: its ghost rides on just ahead of the bike, in view. Its
+    // pictures are made in the next frame and start in the one after.
+    recorder.best = recorder.run;
+    for (int i = 0; i < 2; ++i) {
+        pilot.Step(r.e);
+        r.e.Frame(0.02f);
+    }
+    const size_t samples = recorder.run.size();
+    EXPECT_EQ(CountedFrames(r, 200, [&] { pilot.Step(r.e); }), 0) << "allocations in 200 recorded steps";
+    EXPECT_EQ(recorder.run.size(), samples + 200) << "one sample a step";
+    EXPECT_TRUE(r.e.FindObjectOfType<Ghost>()->shown());
+    EXPECT_FALSE(r.crashed());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -95,7 +96,9 @@ TEST_F(RecorderTest, AWonRunThatBeatsTheBestReplacesIt) {
         SCOPED_TRACE("best " + std::to_string(c.best) + ", wheelie at " + std::to_string(c.angle));
         std::filesystem::remove_all(dir.At(GhostStore::kDirectory));
         const float best = c.best == kTheSame ? score55 : c.best;
-        if (best >= 0) ASSERT_TRUE(Store().Keep(SteadyRun(30, best, kOldBike)));
+        if (best >= 0) {
+            ASSERT_TRUE(Store().Keep(SteadyRun(30, best, kOldBike)));
+        }
         RideLevel1(c.angle);
         EXPECT_EQ(Rec().keptAsBest(), c.replaced);
         EXPECT_EQ(Rec().best.has_value(), best >= 0) << "the best as the ride began";
@@ -117,7 +120,9 @@ TEST_F(RecorderTest, TheFinishChartDrawsThisRunTheBestAndTheLandings) {
     for (const bool withBest : {false, true}) {
         SCOPED_TRACE(withBest ? "with a best run" : "first run");
         std::filesystem::remove_all(dir.At(GhostStore::kDirectory));
-        if (withBest) ASSERT_TRUE(Store().Keep(SteadyRun(100, 1400)));
+        if (withBest) {
+            ASSERT_TRUE(Store().Keep(SteadyRun(100, 1400)));
+        }
         // Cycles of 3 s: 2.4 s in a 62-degree wheelie, then the front down.
         RideLevel1(62, 150, 120);
         ASSERT_TRUE(Shown("FinishPanel"));
@@ -133,7 +138,9 @@ TEST_F(RecorderTest, TheFinishChartDrawsThisRunTheBestAndTheLandings) {
 
         const auto& best = Chart().bestLine->points;
         EXPECT_EQ(best.empty(), !withBest);
-        if (withBest) EXPECT_FLOAT_EQ(best.front().y, RunChart::Height(0));
+        if (withBest) {
+            EXPECT_FLOAT_EQ(best.front().y, RunChart::Height(0));
+        }
         EXPECT_EQ(Shown("LegendBest"), withBest);
 
         // A landing in the step after each 120 of wheelie in a cycle of 150 (the rolling step
@@ -148,6 +155,37 @@ TEST_F(RecorderTest, TheFinishChartDrawsThisRunTheBestAndTheLandings) {
         }
         EXPECT_EQ(marks, 12) << "1000 m holds twelve cycles";
         EXPECT_FALSE(Chart().crash->gameObject().activeSelf());
+    }
+}
+
+// Landings: the front down after at least 0.4 s up, one mark for landings close together.
+TEST(RunChartTest, LandingsAreLongWheeliesEndingAndCloseOnesShareAMark) {
+    struct Hop {
+        float at;  // metres where the front goes up
+        int steps;  // of 0.02 s in the air, 1 m each
+    };
+    const struct {
+        const char* what;
+        std::vector<Hop> hops;
+        std::vector<float> marks;  // shares of a 1000 m level
+    } cases[] = {
+        {"long wheelies", {{100, 30}, {400, 20}}, {0.13f, 0.42f}},
+        {"a short hop is no landing", {{100, 19}, {400, 25}}, {0.425f}},
+        {"close landings share the first mark", {{100, 30}, {132, 20}, {200, 30}}, {0.13f, 0.23f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GhostTrack t;
+        t.Reserve();
+        for (int m = 0; m < 1000; ++m) {
+            bool up = false;
+            for (const Hop& h : c.hops) up = up || (m >= h.at && m < h.at + static_cast<float>(h.steps));
+            t.Record({static_cast<float>(m), up ? 40.f : 0.f, 180, -14, -14, !up, true, false});
+        }
+        std::vector<float> marks;
+        RunChart::Landings(t, 1000, marks);
+        ASSERT_EQ(marks.size(), c.marks.size());
+        for (size_t i = 0; i < marks.size(); ++i) EXPECT_NEAR(marks[i], c.marks[i], 1e-4f) << i;
     }
 }
 

@@ -2,9 +2,14 @@
 
 // Made-up runs for the ghost's tests and benchmarks (free of GoogleTest).
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
+#include "run/game_statistic.h"
+#include "run/ghost.h"
 #include "run/ghost_track.h"
+#include "run/run_recorder.h"
 
 namespace ghost_test {
 
@@ -42,6 +47,17 @@ inline GhostTrack WheelieRun(float metres, float kmh, int chapter = 0, int level
         track.Record(at);
     }
     return track;
+}
+
+// A level run's statistics with the recorder, and the ghost, added to a ride scene built
+// without them (they start in the next frame).
+inline RunRecorder& AddRecording(bp::Engine& e) {
+    bp::GameObject& o = e.CreateObject("GameStatistic");
+    o.SetTag("GameStatistic");
+    o.AddComponent<GameStatistic>();
+    auto& recorder = o.AddComponent<RunRecorder>();
+    e.CreateObject("Ghost").AddComponent<Ghost>().recorder = &recorder;
+    return recorder;
 }
 
 }  // namespace ghost_test
