@@ -68,8 +68,8 @@ Polyline& Line(Engine& e, GameObject& plot, const std::string& name, Color c, fl
 GameObject& LegendItem(Engine& e, GameObject& legend, const std::string& name, float x, float width, Color c,
                        const char* key) {
     GameObject& item = UiObject(e, legend, name, kLeft, {x, 0}, {width, kLegendHeight});
-    Fill(e, item, name + "Swatch", kLeft, {0, 0}, {44, 8}, c);
-    Text& t = Small(e, item, name + "Label", "", kLeft, {56, 0}, {width - 60, kLegendHeight}, TextAlign::Left,
+    Fill(e, item, name + "Swatch", kLeft, {0, 0}, {32, 8}, c);
+    Text& t = Small(e, item, name + "Label", "", kLeft, {42, 0}, {width - 44, kLegendHeight}, TextAlign::Left,
                     Color::White());
     t.gameObject().AddComponent<LocalizedText>().key = key;
     return item;
@@ -113,22 +113,24 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
     crash.gameObject().SetActive(false);
     chart.crash = crash.gameObject().GetComponent<UiRect>();
 
-    // Three items side by side under the plot: this run, the best run, the landing mark.
-    const float strip = size.x - kLabelWidth - 24, item = strip / 3;
+    // Three items side by side under the plot, each as wide as its longest label needs: this
+    // run, the best run, the landing mark.
+    const float strip = size.x - kLabelWidth - 24;
+    const float runItem = strip * 0.33f, bestItem = strip * 0.29f, landingItem = strip - runItem - bestItem;
     GameObject& legend = UiObject(e, root, "ChartLegend", kBottomLeft, {kLabelWidth + 12, 8}, {strip, kLegendHeight});
     legend.GetComponent<UiRect>()->pivot = {0, 0};
-    LegendItem(e, legend, "LegendRun", 0, item, kRunLineColor, "THIS RUN");
-    chart.bestLegend = &LegendItem(e, legend, "LegendBest", item, item, kBestLineColor, "BEST RUN");
+    LegendItem(e, legend, "LegendRun", 0, runItem, kRunLineColor, "THIS RUN");
+    chart.bestLegend = &LegendItem(e, legend, "LegendBest", runItem, bestItem, kBestLineColor, "BEST RUN");
     Text& length = Small(e, plot, "ChartLength", "", kBottomRight, {-8, 2}, {240, 36}, TextAlign::Right,
                          {1, 1, 1, 0.8f});
     length.gameObject().GetComponent<UiRect>()->pivot = {1, 0};
     chart.lengthLabel = &length;
-    GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {2 * item, 0}, {item, kLegendHeight});
+    GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {runItem + bestItem, 0}, {landingItem, kLegendHeight});
     chart.landingLegend = &landing;
-    Small(e, landing, "LegendLandingMark", "\xE2\x96\xBC", kLeft, {8, 0}, {30, kLegendHeight}, TextAlign::Left,
+    Small(e, landing, "LegendLandingMark", "\xE2\x96\xBC", kLeft, {0, 0}, {30, kLegendHeight}, TextAlign::Left,
           Color::White())
         .fontSize = 24;
-    Text& landingLabel = Small(e, landing, "LegendLandingLabel", "", kLeft, {44, 0}, {item - 48, kLegendHeight},
+    Text& landingLabel = Small(e, landing, "LegendLandingLabel", "", kLeft, {32, 0}, {landingItem - 32, kLegendHeight},
                                TextAlign::Left, Color::White());
     landingLabel.gameObject().AddComponent<LocalizedText>().key = "LANDING";
     return chart;
