@@ -30,7 +30,7 @@ constexpr ScreenTexts kEnglish{"LEADERBOARD",
                                "Sign in",
                                "No scores yet.",
                                ","};
-constexpr ScreenTexts kRussian{"ТАБЛИЦА РЕКОРДОВ",
+constexpr ScreenTexts kRussian{"РЕКОРДЫ",
                                "Игрок",
                                "Очки",
                                "Войдите, чтобы публиковать очки\r\nи видеть таблицу рекордов.",
@@ -104,7 +104,7 @@ GameObject& BuildLeaderboardScreen(Engine& e, LocalGamesServices& service) {
     GameObject& panel = e.CreateObject("LbPanel", &root);
     Place(panel, kCentre, {0, 0}, {kPanelW, kPanelH});
     panel.AddComponent<Image>().sprite = "ui/panel.svg";
-    Label(e, panel, "LbTitle", t.title, 58, {0, kHeaderY + 6}, {720, 110}).outline = 3;
+    Label(e, panel, "LbTitle", t.title, 58, {0, kHeaderY + 6}, {640, 110}).outline = 3;
 
     GameObject& close = e.CreateObject("LbClose", &panel);
     Place(close, kCentre, {kPanelW * 0.5f - 96, kHeaderY + 4}, {104, 104});
