@@ -51,6 +51,8 @@ class ScoreSummary final : public Component {
   public:
     Text* txt = nullptr;
     bool withScore = false;  // "Score: N" above "Best: M"; otherwise "Best: M" alone
+    // Shown while the run's score beats the best: only Finish keeps it (a retry does not).
+    GameObject* newBest = nullptr;
 
     void Start() override {
         fps_ = engine().FindComponentWithTag<FPGameStatistic>("GameStatistic");
@@ -66,6 +68,7 @@ class ScoreSummary final : public Component {
         best_ = best;
         const std::string bestLine = Word("BEST") + ": " + std::to_string(best);
         txt->SetText(withScore ? Word("SCORE") + ": " + std::to_string(score) + "\r\n" + bestLine : bestLine);
+        if (newBest) newBest->SetActive(score > best);
     }
 
   private:
@@ -121,14 +124,18 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic&
 
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic& fps) {
-    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {900, 600});
+    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {900, 540});
     m.root->SetTag("GameOver");
     m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
     OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
-    Text& result = OutlinedText(e, *m.root, "ResultText", 52, kCenter, {0, 50}, {800, 170});
+    Text& result = OutlinedText(e, *m.root, "ResultText", 52, kCenter, {0, 75}, {800, 150});
     auto& summary = result.gameObject().AddComponent<ScoreSummary>();
     summary.txt = &result;
     summary.withScore = true;
+    LocalizedText& hint = OutlinedLabel(e, *m.root, "NewBestText", 34, kCenter, {0, -32}, {820, 50});
+    hint.key = "NEW BEST HINT";
+    hint.gameObject().GetComponent<Text>()->color = Color::Rgb(0xFFD23F);
+    summary.newBest = &hint.gameObject();
     LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -140}, {320, 120},
                               [&sc] { sc.FPRetry(); }))
         .key = "RETRY";

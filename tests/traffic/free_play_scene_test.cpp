@@ -110,6 +110,27 @@ TEST_F(FreePlaySceneTest, ABonusInTheBikesLaneAddsAHundredToTheFreePlayScore) {
     EXPECT_EQ(e.FindGameObjectsWithTag("Line0").size(), 0u) << "collected";
 }
 
+TEST_F(FreePlaySceneTest, TheGameOverPanelTellsANewBestIsKeptOnlyByFinish) {
+    struct Case {
+        float score;
+        bool hint;
+        const char* result;
+    };
+    for (const Case c : {Case{120.4f, true, "Score: 120\r\nBest: 100"}, Case{100, false, "Score: 100\r\nBest: 100"}}) {
+        SCOPED_TRACE(c.score);
+        WriteRecord(Record([](::Save& s) { s.bestScore = 100; }));
+        Ride();
+        Fps().score = c.score;
+        Body().Crash();
+        Frames(120);
+        ASSERT_TRUE(e.FindWithTag("GameOver"));
+        EXPECT_EQ(Component<bp::Text>("ResultText")->text(), c.result);
+        bp::GameObject* hint = e.Find("NewBestText");
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->activeInHierarchy(), c.hint);
+    }
+}
+
 class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {
   protected:
     void SetUp() override {
@@ -186,7 +207,9 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
     EXPECT_TRUE(Inside(arrow->arrowG->GetComponent<bp::UiRect>()->ScreenRect(), Screen()));
     Shoot("free_play_warning");
 
+    Fps().score = 1234;  // a first run: a new best
     Body().Crash();
+    Frames(90);  // the panel comes in once the crash has been seen
     Shoot("free_play_game_over");
     EXPECT_TRUE(e.FindWithTag("GameOver"));
     for (const char* b : {"GameOverRetryButton", "GameOverFinishButton"})
