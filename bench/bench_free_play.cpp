@@ -18,6 +18,7 @@
 #include "platform/engine.h"
 #include "riding/fw_pref.h"
 #include "run/scenes.h"
+#include "bench/process_stats.h"
 #include "scenes/game_setup.h"
 #include "scenes/traffic_templates.h"
 #include "traffic/danger.h"
@@ -26,15 +27,7 @@
 
 namespace {
 
-// Resident memory, MiB.
-double ResidentMiB() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using bench::ResidentMiB;
 
 class Game {
   public:

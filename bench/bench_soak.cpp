@@ -2,15 +2,16 @@
 // would leave the game running: the menu, a level ridden by the autopilot, free play, the level
 // screen, then the next level, over and over, every frame drawn. Every --every S seconds of game
 // time it samples resident memory, live scene objects, open files and the renderer's texture
-// bytes, and prints them as a table; the end compares the last cycle with the first.
+// bytes, and prints them as a table; the end compares the start of the last cycle with the
+// start of the sixth (by then each chapter has been ridden once).
 //
 //   bench_soak [--minutes 60] [--every 300] [--window 480x270]
 //
-// Exits 1 when live objects or open files at the start of a cycle grew from the first cycle.
+// Exits 1 when live objects or open files at the start of a cycle grew from the sixth.
 
-#include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_stats.h"
 #include "data/crypto.h"
 #include "data/save_json.h"
 #include "data/save_system.h"
@@ -33,30 +35,11 @@ namespace {
 
 struct Sample {
     double minutes = 0;
-    long rssKb = 0;
+    double residentMiB = 0;
     size_t objects = 0;
     int openFiles = 0;
     size_t textureKb = 0;
 };
-
-long ResidentKb() {
-    long pages = 0, resident = 0;
-    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-int OpenFiles() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-        while (const dirent* ent = readdir(d)) n += ent->d_name[0] != '.';
-        closedir(d);
-        --n;  // the directory being read
-    }
-    return n;
-}
 
 // Every level of the game open, so the cycle may ride any of them.
 void WriteRecord(const std::string& dir) {
@@ -102,7 +85,7 @@ class Soak {
         while (played_ < seconds) {
             // One cycle: the menu, a level, free play, the level screen.
             Load(bp::scene::kMainMenu);
-            cycleStart_.push_back({played_ / 60, ResidentKb(), engine_->objects().size(), OpenFiles(), 0});
+            cycleStart_.push_back({played_ / 60, bench::ResidentMiB(), engine_->objects().size(), bench::OpenFiles(), 0});
             Play(2, nextSample, every);
             SelectLevel(level % 50);
             Load(bp::scene::kGame);
@@ -112,7 +95,7 @@ class Soak {
                 return (gs && gs->finished()) || engine_->FindWithTag("GameOver") != nullptr;
             });
             auto* gs = engine_->FindComponentWithTag<GameStatistic>("GameStatistic");
-            rides_ += "level " + std::to_string(level / 10 % 5 + 1) + "-" + std::to_string(level % 10 + 1) +
+            rides_ += "level " + std::to_string(ChapterOf(level) + 1) + "-" + std::to_string(LevelOf(level) + 1) +
                       (gs && gs->finished() ? " finished" : engine_->FindWithTag("GameOver") ? " crashed" : " ridden") +
                       " after " + std::to_string(static_cast<int>(played_ - start)) + " s";
             ++level;
@@ -160,33 +143,39 @@ class Soak {
             }
         }
     }
+    // The chapters in turn, so that after five cycles every chapter's scenery has been drawn
+    // and the caches that keep pictures across loads hold all they ever will.
+    static int ChapterOf(int n) { return n % 5; }
+    static int LevelOf(int n) { return n / 5 % 10; }
     void SelectLevel(int n) {
         auto* save = engine_->FindComponentWithTag<SaveSystem>("SaveSystem");
         if (!save) return;
-        save->sv.chapterSel = n / 10;
-        save->sv.levelSel = n % 10;
+        save->sv.chapterSel = ChapterOf(n);
+        save->sv.levelSel = LevelOf(n);
         save->svSave();
     }
     Sample Take() const {
-        return {played_ / 60, ResidentKb(), engine_->objects().size(), OpenFiles(), textureBytes_ / 1024};
+        return {played_ / 60, bench::ResidentMiB(), engine_->objects().size(), bench::OpenFiles(), textureBytes_ / 1024};
     }
     static void Print(const Sample& s, const std::string& scene) {
-        std::printf("| %.1f | %.1f | %zu | %d | %.1f | %s |\n", s.minutes, s.rssKb / 1024.0, s.objects,
+        std::printf("| %.1f | %.1f | %zu | %d | %.1f | %s |\n", s.minutes, s.residentMiB, s.objects,
                     s.openFiles, s.textureKb / 1024.0, scene.c_str());
         std::fflush(stdout);
     }
     int Verdict() const {
-        if (cycleStart_.size() < 2) return 0;
-        const Sample& a = cycleStart_[1];  // after one cycle, every cache has met every scene
+        if (cycleStart_.empty()) return 0;
+        const size_t warm = std::min<size_t>(kWarmCycles, cycleStart_.size() - 1);
+        const Sample& a = cycleStart_[warm];
         const Sample& b = cycleStart_.back();
-        std::printf("\nat the menu, cycle 2 (%.1f min) -> cycle %zu (%.1f min): resident %.1f -> %.1f MB "
+        std::printf("\nat the menu, cycle %zu (%.1f min) -> cycle %zu (%.1f min): resident %.1f -> %.1f MB "
                     "(%+.1f%%), live objects %zu -> %zu, open files %d -> %d\n",
-                    a.minutes, cycleStart_.size(), b.minutes, a.rssKb / 1024.0, b.rssKb / 1024.0,
-                    100.0 * (b.rssKb - a.rssKb) / a.rssKb, a.objects, b.objects, a.openFiles, b.openFiles);
+                    warm + 1, a.minutes, cycleStart_.size(), b.minutes, a.residentMiB, b.residentMiB,
+                    100.0 * (b.residentMiB - a.residentMiB) / a.residentMiB, a.objects, b.objects, a.openFiles, b.openFiles);
         return b.objects > a.objects || b.openFiles > a.openFiles ? 1 : 0;
     }
 
     static constexpr float kFrame = 1.0f / 60;
+    static constexpr size_t kWarmCycles = 5;  // one ride of every chapter
     std::unique_ptr<bp::Engine> engine_;
     std::unique_ptr<bp::Renderer> renderer_;
     double played_ = 0;  // seconds of game time, frame by frame
