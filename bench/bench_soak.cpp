@@ -5,7 +5,7 @@
 // bytes, and prints them as a table; the end compares the start of the last cycle with the
 // start of the sixth (by then each chapter has been ridden once).
 //
-//   bench_soak [--minutes 60] [--every 300] [--window 480x270]
+//   bench_soak [--minutes 60] [--every 300] [--window 480x270] [--no-draw]
 //
 // Exits 1 when live objects or open files at the start of a cycle grew from the sixth.
 
@@ -59,7 +59,7 @@ void WriteRecord(const std::string& dir) {
 
 class Soak {
   public:
-    Soak(const std::string& dir, int width, int height) {
+    Soak(const std::string& dir, int width, int height, bool draw) {
         bp::EngineConfig config;
         config.dataDir = dir;
         config.assetsDir = BP_SOURCE_ASSETS_DIR;
@@ -70,7 +70,7 @@ class Soak {
         engine_ = std::make_unique<bp::Engine>(config);
         engine_->log().SetEcho(false);
         engine_->ads().latencyFrames = 20;
-        renderer_ = bp::Renderer::CreateHeadless(width, height, engine_->log());
+        if (draw) renderer_ = bp::Renderer::CreateHeadless(width, height, engine_->log());
         if (renderer_) engine_->SetRenderer(renderer_.get());
         bp::RegisterScenes(*engine_);
     }
@@ -189,12 +189,15 @@ class Soak {
 int main(int argc, char** argv) {
     double minutes = 60, every = 300;
     int width = 480, height = 270;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--minutes") == 0) minutes = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--every") == 0) every = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--window") == 0) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+    bool draw = true;
+    for (int i = 1; i < argc; ++i) {
+        const bool valued = i + 1 < argc;
+        if (std::strcmp(argv[i], "--no-draw") == 0) draw = false;
+        else if (valued && std::strcmp(argv[i], "--minutes") == 0) minutes = std::atof(argv[++i]);
+        else if (valued && std::strcmp(argv[i], "--every") == 0) every = std::atof(argv[++i]);
+        else if (valued && std::strcmp(argv[i], "--window") == 0) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else {
-            std::fprintf(stderr, "usage: bench_soak [--minutes 60] [--every 300] [--window 480x270]\n");
+            std::fprintf(stderr, "usage: bench_soak [--minutes 60] [--every 300] [--window 480x270] [--no-draw]\n");
             return 2;
         }
     }
@@ -203,7 +206,7 @@ int main(int argc, char** argv) {
     WriteRecord(dir.string());
     int rc = 0;
     {
-        Soak soak(dir.string(), width, height);
+        Soak soak(dir.string(), width, height, draw);
         rc = soak.Run(minutes * 60, every);
     }
     std::error_code ec;
