@@ -1,7 +1,7 @@
 # The browser build: libraries from scripts/web/build-libs.sh's prefix, OpenAL from Emscripten.
 set(BP_WEB_PREFIX "$ENV{HOME}/.cache/balancepoint-web/prefix" CACHE PATH
     "Where scripts/web/build-libs.sh installed the libraries")
-if(NOT EXISTS "${BP_WEB_PREFIX}/.built-openssl")
+if(NOT EXISTS "${BP_WEB_PREFIX}/.built-sqlite3")
   message(FATAL_ERROR "No web libraries in ${BP_WEB_PREFIX}: run scripts/web/build-libs.sh")
 endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${BP_WEB_PREFIX}")
@@ -34,6 +34,10 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${BP_WEB_PREFIX}/include")
 
 add_library(Threads::Threads INTERFACE IMPORTED)
+
+add_library(SQLite::SQLite3 INTERFACE IMPORTED)
+target_include_directories(SQLite::SQLite3 INTERFACE "${BP_WEB_PREFIX}/include")
+target_link_libraries(SQLite::SQLite3 INTERFACE "${_lib}/libsqlite3.a")
 
 
 # Fonts and assets live in the page's packed file system, where the game looks for them.

@@ -5,11 +5,7 @@
 #include "platform/ads_sdk.h"
 #include "platform/audio_device.h"
 #include "platform/clock.h"
-#if defined(BP_NO_GAMES_SERVICE)
-#include "platform/no_games_services.h"
-#else
 #include "platform/local_games_services.h"
-#endif
 #include "platform/device.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -26,12 +22,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     device_ = std::make_unique<Device>(config_.dataDir, config_.language, log_);
     prefs_ = std::make_unique<Prefs>(JoinPath(config_.dataDir, "prefs.json"), log_);
     ads_ = std::make_unique<AdsSdk>(*this);
-#if defined(BP_NO_GAMES_SERVICE)
-    games_ = std::make_unique<NoGamesServices>(*this);
-#else
     games_ = std::make_unique<LocalGamesServices>(
         *this, LocalGamesServices::Account{BP_GAMES_APPLICATION_ID, BP_GAMES_CLIENT_ID});
-#endif
     clock_ = std::make_unique<Clock>();
     objects_.reserve(512);
     toStart_.reserve(256);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/browser.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/leaderboard_screen.h"
@@ -148,6 +149,7 @@ bool LocalGamesServices::TryOpen(std::string* problem, bool* damaged) {
     }
     std::string why;
     if (!Exec(kSchema, &why)) return fail(why, IsDamage(sqlite3_extended_errcode(db_)));
+    browser::PersistDataFiles();
     // A database of the same name but other tables cannot hold the service's records.
     for (const char* sql : {kKeepBest, kTop, kPlayerScore, kBetterCount, kFirstBoard,
                             kReadSignedOut, kWriteSignedOut})
@@ -202,7 +204,10 @@ bool LocalGamesServices::RememberSignedOut(bool signedOut) {
     if (!Open()) return false;
     Statement st(db_, kWriteSignedOut);
     st.Bind(1, account_.applicationId).Bind(2, int64_t{signedOut ? 1 : 0});
-    if (st.Step() == SQLITE_DONE) return true;
+    if (st.Step() == SQLITE_DONE) {
+        browser::PersistDataFiles();
+        return true;
+    }
     Warn(std::string("cannot store the sign-in state: ") + sqlite3_errmsg(db_));
     return false;
 }
@@ -243,6 +248,7 @@ void LocalGamesServices::ReportScore(int64_t score, const std::string& leaderboa
         Complete(std::move(onComplete), false);
         return;
     }
+    browser::PersistDataFiles();
     Debug("score " + std::to_string(score) + " of " + playerName_ + " reported to " + leaderboardId);
     Complete(std::move(onComplete), true);
 }

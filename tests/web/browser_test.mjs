@@ -216,6 +216,15 @@ async function main() {
     await page.keyboard.press('Escape');
     await waitFor(page, 'the menu after the shop', (s) => s.scene === 0);
     check(true, 'the shop opens with a mouse click and the back key leaves it');
+
+    // 8. The leaderboard: the local games service keeps its store in IndexedDB too.
+    await keys.tap(await centre(page, 'LeaderboardButton'));
+    const board = await centre(page, 'LbPanel').catch(() => null);
+    check(board !== null, 'the leaderboard screen opens over the menu');
+    if (shots) await page.screenshot({ path: join(shots, 'leaderboard.png') });
+    if (board) await keys.tap(await centre(page, 'LbClose'));
+    const stored = await page.evaluate(() => FS.readdir('/data'));
+    check(stored.some((n) => /\.(db|sqlite)/.test(n)), `the games service's store is in the data folder (${stored.join(', ')})`);
     if (failures) console.log(logs.slice(-40).join('\n'));
     await page.close();
   } finally {
