@@ -99,6 +99,16 @@ Device::Device(std::string dataDir, std::string languageOverride, Log& log)
     if (language_.empty()) language_ = "en";
 }
 
+void Device::StartTextInput() {
+    textInput_ = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StartTextInput();
+}
+
+void Device::StopTextInput() {
+    textInput_ = false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
+}
+
 void Device::Vibrate() {
     ++vibrations_;
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {

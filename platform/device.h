@@ -20,11 +20,18 @@ public:
     void Vibrate();
     int vibrations() const { return vibrations_; }
 
+    // The system's text input, and with it a phone's on-screen keyboard: asked for while a
+    // text field has focus, given back when it loses it.
+    void StartTextInput();
+    void StopTextInput();
+    bool textInputActive() const { return textInput_; }
+
 private:
     std::string dataDir_;
     std::string language_;
     Log& log_;
     int vibrations_ = 0;
+    bool textInput_ = false;
 };
 
 // The persistent data directory the game uses when none is given (SDL's pref path).

@@ -302,6 +302,12 @@ void Engine::ProcessInput() {
     for (Key k : input_.pendingKeysUp_) input_.held_[static_cast<size_t>(k)] = false;
     input_.pendingKeys_.clear();
     input_.pendingKeysUp_.clear();
+    // Escape while a field is being typed into ends the typing and nothing else: the back key
+    // must not also leave the screen.
+    if (InputField* f = ui_->focus(); f && input_.down_[static_cast<size_t>(Key::Escape)]) {
+        input_.down_[static_cast<size_t>(Key::Escape)] = false;
+        f->EndEdit();
+    }
     input_.text_.swap(input_.pendingText_);
     input_.pendingText_.clear();
     input_.frame_.swap(input_.pending_);

@@ -129,6 +129,8 @@ class Session {
             return Fail(1);
         }
         engine.SetRenderer(renderer_.get());
+        // SDL starts with text input on; a text field asks for it (and the keyboard) itself.
+        engine.device().StopTextInput();
         std::string error;
         if (!cl_.script.empty() && !script_.Load(cl_.script, &error)) {
             std::fprintf(stderr, "balancepoint: %s\n", error.c_str());

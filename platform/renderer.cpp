@@ -169,6 +169,8 @@ struct Renderer::Impl {
     SDL_Renderer* r = nullptr;
     RenderStats stats;
     std::vector<DrawnItem>* drawn = nullptr;
+    Color uiTint = Color::White();  // the UI element being listed: the disabled look or none
+    Color Tinted(Color c) const { return {c.r * uiTint.r, c.g * uiTint.g, c.b * uiTint.b, c.a * uiTint.a}; }
     uint64_t frame = 0;
     uint64_t presented = 0;
     bool invalid = true;
@@ -347,7 +349,7 @@ struct Renderer::Impl {
             DrawCmd c;
             c.kind = DrawCmd::Kind::Fill;
             c.dst = dst;
-            c.rgba = Rgba(img.color);
+            c.rgba = Rgba(Tinted(img.color));
             cmds.push_back(c);
             return;
         }
@@ -378,13 +380,13 @@ struct Renderer::Impl {
             c.tex = t->tex;
             c.src = src;
             c.dst = dst;
-            c.rgba = Rgba(img.color);
+            c.rgba = Rgba(Tinted(img.color));
             c.angle = -rot;
             c.centre = {pivot.x * dst.w, (1 - pivot.y) * dst.h};
             cmds.push_back(c);
             return;
         }
-        CopyClipped(e, *t, src, dst, Rgba(img.color));
+        CopyClipped(e, *t, src, dst, Rgba(Tinted(img.color)));
         if (glow) CopyClipped(e, *t, src, dst, kHoverGlow, SDL_BLENDMODE_ADD);
     }
 
@@ -405,7 +407,7 @@ struct Renderer::Impl {
         if (txt.align == TextAlign::Right) x += rc.w - w;
         if (txt.valign == TextVAlign::Middle) yTop += (rc.h - h) * 0.5f;
         if (txt.valign == TextVAlign::Bottom) yTop += rc.h - h;
-        Copy(*t, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{x, yTop, w, h}, 0xFFFFFFFF);
+        Copy(*t, SDL_Rect{0, 0, t->w, t->h}, SDL_FRect{x, yTop, w, h}, Rgba(uiTint));
         if (drawn) drawn->push_back({&txt.gameObject(), x, H - yTop - h, w, h, px * fit, false});
     }
 
@@ -454,9 +456,10 @@ struct Renderer::Impl {
             if (!rt) continue;
             const float sf = cv ? cv->ScaleFactor() : 1.0f;
             const Rect rc = rt->ScreenRect();
+            uiTint = LooksDisabled(*o) ? kDisabledTint : Color::White();
             if (const Image* img = o->GetComponent<Image>()) {
                 const Button* b = hovered ? o->GetComponent<Button>() : nullptr;
-                ListImage(e, *img, rc, b && b == hovered && !b->pressed(), o->rotation(), rt->pivot);
+                ListImage(e, *img, rc, b && b == hovered && b->interactable && !b->pressed(), o->rotation(), rt->pivot);
                 if (drawn) drawn->push_back({o, rc.x, rc.y, rc.w, rc.h, 0, false});
             }
             if (const Polyline* line = o->GetComponent<Polyline>()) ListPolyline(e, *line, rc, sf);

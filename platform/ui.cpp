@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/ui_system.h"
 
@@ -107,6 +108,16 @@ void FitInParent::Fit() {
     if (s.x != k || s.y != k) o.SetLocalScale({k, k, s.z});
 }
 
+bool LooksDisabled(const GameObject& o) {
+    for (const GameObject* q = &o; q && !q->GetComponent<Canvas>(); q = q->parent()) {
+        if (const auto* b = q->GetComponent<Button>(); b && !b->interactable) return true;
+        if (const auto* t = q->GetComponent<Toggle>(); t && !t->interactable) return true;
+        if (const auto* s = q->GetComponent<Slider>(); s && !s->interactable) return true;
+        if (const auto* f = q->GetComponent<InputField>(); f && !f->interactable) return true;
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- widgets
 
 void Button::Update() {
@@ -190,16 +201,25 @@ void InputField::Focus() {
     focused_ = true;
     caretTime_ = 0;
     engine().ui().SetFocus(this);
+    engine().device().StartTextInput();
 }
 
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
     if (engine().ui().focus() == this) engine().ui().SetFocus(nullptr);
+    engine().device().StopTextInput();
     if (onEndEdit) engine().Guard(&gameObject(), "input field", [&] { onEndEdit(text_); });
 }
 
 void InputField::OnPointerClick(const PointerEventData&) { Focus(); }
+
+void InputField::OnDestroy() {
+    if (!focused_) return;
+    focused_ = false;
+    if (engine().ui().focus() == this) engine().ui().SetFocus(nullptr);
+    engine().device().StopTextInput();
+}
 
 namespace {
 size_t Utf8Length(const std::string& s) {

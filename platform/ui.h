@@ -55,6 +55,12 @@ public:
     void Fit();
 };
 
+// The one look of a control that cannot be used now, on every screen: a button, toggle, slider
+// or text field that is not interactable is drawn, with everything on it, through this tint.
+inline constexpr Color kDisabledTint{0.58f, 0.58f, 0.64f, 0.55f};
+// True when `o` is such a control or lies on one.
+bool LooksDisabled(const GameObject& o);
+
 // Pointer events in screen pixels, y up from the bottom edge.
 struct PointerEventData {
     int pointerId = 0;
@@ -209,6 +215,7 @@ public:
     void OnPointerClick(const PointerEventData&) override;
     bool WantsDrag() const override { return false; }
     void Update() override;
+    void OnDestroy() override;
 
 private:
     std::string text_;

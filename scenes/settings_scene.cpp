@@ -149,7 +149,8 @@ void BuildSettingsScene(Engine& e) {
     fieldText.bold = false;
     Text& placeholder = MakeText(e, fieldObj, "NamePlaceholder", "", 50, kStretch, {-20, 2},
                                  {-120, -24}, TextAlign::Left);
-    placeholder.color = {kFieldInk.r, kFieldInk.g, kFieldInk.b, 0.45f};
+    // The placeholder holds the saved name: it reads as the field's text, not as a hint.
+    placeholder.color = kFieldInk;
     placeholder.bold = false;
     field.textComponent = &fieldText;
     field.placeholder = &placeholder;

@@ -5,6 +5,7 @@
 #include "menus/diff.h"
 #include "menus/menu_test_util.h"
 #include "menus/settings_canvas.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "run/ghost_setting.h"
 #include "scenes/scenes.h"
@@ -99,6 +100,43 @@ TEST_F(SettingsTest, ControlsChangeTheRecordInMemoryAndBackSavesIt) {
     EXPECT_FLOAT_EQ(s.musicVolume, 0.3f);
     EXPECT_FALSE(s.vibraOn);
     EXPECT_EQ(s.name, "Bob");
+}
+
+// The name field asks for the system's text input (a phone's keyboard) only while it is typed
+// into; Escape there ends the typing and keeps the screen, and the next Escape leaves it.
+TEST_F(SettingsTest, TheNameFieldHoldsTextInputOnlyWhileFocused) {
+    Enter(1);
+    const bp::Device& device = e.device();
+    EXPECT_FALSE(device.textInputActive());
+    auto& field = Get<bp::InputField>("NameField");
+
+    Click(*e.Find("NameField"));
+    EXPECT_TRUE(field.focused());
+    EXPECT_TRUE(device.textInputActive());
+    Type("Ann");
+    PressKey(bp::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(field.focused());
+    EXPECT_FALSE(device.textInputActive());
+    EXPECT_EQ(e.activeSceneIndex(), 1) << "Escape in the field stays on the screen";
+    EXPECT_EQ(Save()->sv.name, "Ann") << "the typing ended as with Return";
+
+    Click(*e.Find("NameField"));
+    EXPECT_TRUE(device.textInputActive());
+    Click(*e.Find("SoundToggle"));  // a press elsewhere ends the typing too
+    EXPECT_FALSE(field.focused());
+    EXPECT_FALSE(device.textInputActive());
+
+    Click(*e.Find("NameField"));
+    Click(*e.Find("BackButton"));  // leaving with the field focused gives the keyboard back
+    Frames(1);
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+    EXPECT_FALSE(device.textInputActive());
+
+    Enter(1);
+    PressKey(bp::Key::Escape);
+    Frames(1);
+    EXPECT_EQ(e.activeSceneIndex(), 0) << "with no field focused Escape is the back key";
 }
 
 // The back key itself saves nothing, but a player who leaves settings with it keeps the settings.

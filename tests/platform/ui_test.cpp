@@ -89,6 +89,24 @@ TEST_F(UiTest, FitInParentShrinksABlockOnlyWhereTheScreenIsShort) {
     }
 }
 
+TEST_F(UiTest, AControlThatCannotBeUsedLooksSoWithEverythingOnIt) {
+    GameObject& canvas = build::MakeCanvas(e);
+    Button& b = build::MakeButton(e, canvas, "Next", "Next", build::kCenter, {0, 0}, {300, 100}, [] {});
+    GameObject& label = *b.gameObject().FindChild("NextLabel");
+    GameObject& toggle = build::MakeImage(e, canvas, "Sound", "", build::kCenter, {0, 200}, {80, 80});
+    auto& t = toggle.AddComponent<Toggle>();
+    EXPECT_FALSE(LooksDisabled(b.gameObject()));
+    EXPECT_FALSE(LooksDisabled(label));
+    EXPECT_FALSE(LooksDisabled(canvas));
+    b.interactable = false;
+    t.interactable = false;
+    EXPECT_TRUE(LooksDisabled(b.gameObject()));
+    EXPECT_TRUE(LooksDisabled(label)) << "its label fades with it";
+    EXPECT_TRUE(LooksDisabled(toggle));
+    b.interactable = true;
+    EXPECT_FALSE(LooksDisabled(label));
+}
+
 TEST_F(UiTest, TwoFingersOnTwoElementsEachKeepTheirOwnElement) {
     GameObject& canvas = build::MakeCanvas(e);
     Pad& left = MakePad(canvas, "left", {-500, 0});
