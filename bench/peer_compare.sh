@@ -75,20 +75,28 @@ read -r xm_cpu xm_kb < <(measure "$seconds" "$work/xmoto" "$xmoto" --configpath 
     --nowww --nosound --windowed --resolution "$size" -p bench -l tut1)
 read -r menu_cpu menu_kb < <(measure "$menu_seconds" "$work/menu" "$game" --data-dir "$work/bp" \
     --window "$size" --scene 0 --mute --report "$work/menu.json")
+# The same ride made to draw through the CPU's OpenGL, as the game did before it chose SDL's own
+# renderer on such machines.
+read -r gl_cpu gl_kb < <(SDL_RENDER_DRIVER=opengl measure "$seconds" "$work/gl" "$game" --data-dir "$work/bp" \
+    --window "$size" --scene 6 --autopilot --mute --report "$work/gl.json")
 
-frames() { sed -n 's/.*"frames": *\([0-9]*\).*/\1/p' "$1" 2>/dev/null || true; }
+frames() { sed -n "s/.*\"${2:-frames}\": *\([0-9]*\).*/\1/p" "$1" 2>/dev/null || true; }
 ride_frames=$(frames "$work/ride.json")
 menu_frames=$(frames "$work/menu.json")
+menu_presented=$(frames "$work/menu.json" presentedFrames)
+gl_frames=$(frames "$work/gl.json")
 
 awk -v s="$seconds" -v ms="$menu_seconds" -v bc="$bp_cpu" -v bk="$bp_kb" -v xc="$xm_cpu" \
     -v xk="$xm_kb" -v mc="$menu_cpu" -v mk="$menu_kb" -v rf="${ride_frames:-0}" \
-    -v mf="${menu_frames:-0}" -v size="$size" 'BEGIN {
+    -v mf="${menu_frames:-0}" -v size="$size" -v gc="$gl_cpu" -v gk="$gl_kb" -v gf="${gl_frames:-0}" -v mp="${menu_presented:-0}" 'BEGIN {
     printf "Xvfb %s, software OpenGL, %d s each\n\n", size, s
     printf "%-22s %14s %14s %8s\n", "", "Balance Point", "X-Moto", "ratio"
     printf "%-22s %11.1f MB %11.1f MB %8.2f\n", "peak resident memory", bk / 1024, xk / 1024, bk / xk
     printf "%-22s %12.1f s %12.1f s %8.2f\n", "CPU time", bc, xc, bc / xc
     printf "%-22s %14.2f %14.2f\n", "cores", bc / s, xc / s
     printf "%-22s %14.1f\n", "ride frames a second", rf / s
-    printf "\nmain menu standing still, %d s: %.2f s CPU (%.3f cores), %.1f MB, %.1f frames a second\n",
-        ms, mc, mc / ms, mk / 1024, mf / ms
+    printf "\nmain menu standing still, %d s: %.2f s CPU (%.3f cores), %.1f MB, %.1f frames a second, %d presented\n",
+        ms, mc, mc / ms, mk / 1024, mf / ms, mp
+    printf "ride through OpenGL on the CPU: %.1f s CPU (%.2f of X-Moto), %.1f MB (%.2f), %.1f frames a second\n",
+        gc, gc / xc, gk / 1024, gk / xk, gf / s
 }'

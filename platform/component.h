@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,10 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
+    // The base versions tell the engine the class has no such hook, so it stops calling it;
+    // an override never calls them.
+    virtual void FixedUpdate() { hooks_ &= static_cast<uint8_t>(~kFixedUpdateHook); }
+    virtual void Update() { hooks_ &= static_cast<uint8_t>(~kUpdateHook); }
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionStay2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}
@@ -85,6 +88,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     uint64_t seq_ = 0;  // creation order
+    static constexpr uint8_t kFixedUpdateHook = 1, kUpdateHook = 2;
+    uint8_t hooks_ = kFixedUpdateHook | kUpdateHook;  // the per-step hooks still worth calling
     std::vector<std::pair<std::string, std::function<void()>>> calls_;
 };
 

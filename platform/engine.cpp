@@ -345,7 +345,7 @@ void Engine::RunStarts() {
 }
 
 template <class Fn>
-void Engine::ForEachStarted(const char* what, Fn&& fn) {
+void Engine::ForEachStarted(const char* what, uint8_t hook, Fn&& fn) {
     // Objects made during the pass wait for the next one (they have not started yet).
     const size_t n = objects_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -353,13 +353,13 @@ void Engine::ForEachStarted(const char* what, Fn&& fn) {
         if (o.destroyed_ || !o.activeInHierarchy()) continue;
         for (size_t k = 0; k < o.components_.size(); ++k) {
             Component& c = *o.components_[k];
-            if (c.started_) Guard(&o, what, [&] { fn(c); });
+            if (c.started_ && (c.hooks_ & hook)) Guard(&o, what, [&] { fn(c); });
         }
     }
 }
 
 void Engine::FixedStep() {
-    ForEachStarted("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    ForEachStarted("FixedUpdate", Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
     physics_->Step(time_.fixedDeltaTime);
     physics_->DispatchContacts();
 }
@@ -388,7 +388,7 @@ void Engine::Frame(float frameSeconds) {
     if (time_.timeScale <= 0) fixedAccumulator_ = 0;
     time_.interpolation = static_cast<float>(std::clamp(fixedAccumulator_ / step, 0.0, 1.0));
 
-    ForEachStarted("Update", [](Component& c) { c.Update(); });
+    ForEachStarted("Update", Component::kUpdateHook, [](Component& c) { c.Update(); });
     RunTimers();
     audio_->Update();
     if (renderer_) renderer_->Render(*this);

@@ -190,7 +190,7 @@ private:
     template <class Fn>
     void ForEachAwoken(const char* what, Fn&& fn);
     template <class Fn>
-    void ForEachStarted(const char* what, Fn&& fn);
+    void ForEachStarted(const char* what, uint8_t hook, Fn&& fn);
 
     EngineConfig config_;
     Log log_;

@@ -57,6 +57,8 @@ nlohmann::ordered_json MakeReport(Engine& engine, const GameHooks& hooks) {
     j["sceneName"] = engine.activeSceneName();
     j["timeScale"] = engine.timeScale();
     j["frames"] = engine.time().frameCount;
+    // Frames that changed the screen; a still screen presents none.
+    if (engine.renderer()) j["presentedFrames"] = engine.renderer()->presentedFrames();
     if (hooks.report) hooks.report(engine, j);
     return j;
 }

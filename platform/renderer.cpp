@@ -711,7 +711,7 @@ bool GlRunsOnTheCpu() {
     if (const char* v = SDL_getenv("LIBGL_ALWAYS_SOFTWARE"); v && *v && std::strcmp(v, "0") != 0 &&
                                                             SDL_strcasecmp(v, "false") != 0)
         return true;
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     const char* video = SDL_GetCurrentVideoDriver();
     if (!video || (std::strcmp(video, "x11") != 0 && std::strcmp(video, "wayland") != 0)) return false;
     std::error_code ec;

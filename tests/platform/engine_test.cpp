@@ -56,6 +56,28 @@ protected:
     Engine e;
 };
 
+// A subclass that overrides nothing itself: its parent's hooks are still its own.
+class QuietProbe : public Probe {
+public:
+    using Probe::Probe;
+};
+
+// Overrides nothing per step: the engine may stop calling those hooks; every other kind of
+// component still gets each one every step.
+class Idle : public Component {};
+
+TEST_F(EngineTest, StepHooksRunEveryStepForEveryClassThatHasThem) {
+    GameObject& a = Make("a");
+    e.CreateObject("b").AddComponent<QuietProbe>(&j);
+    a.AddComponent<Idle>();
+    for (int i = 0; i < 5; ++i) Frame();
+    const auto count = [&](const std::string& l) { return std::count(j.lines.begin(), j.lines.end(), l); };
+    EXPECT_EQ(count("a:Update"), 5);
+    EXPECT_EQ(count("a:FixedUpdate"), 5);
+    EXPECT_EQ(count("b:Update"), 5);
+    EXPECT_EQ(count("b:FixedUpdate"), 5);
+}
+
 TEST_F(EngineTest, LookupsFollowCreationOrderAndSkipInactiveAndDestroyed) {
     GameObject& a = Make("a", "T");
     GameObject& b = Make("b", "T");
