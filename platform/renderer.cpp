@@ -243,10 +243,12 @@ struct Renderer::Impl {
         }
         const float sx = src.w / dst.w, sy = src.h / dst.h;
         // Whole source texels, and the destination widened to match them exactly.
-        const int tx0 = static_cast<int>(std::floor((x0 - dst.x) * sx));
-        const int ty0 = static_cast<int>(std::floor((y0 - dst.y) * sy));
-        const int tx1 = static_cast<int>(std::ceil((x1 - dst.x) * sx));
-        const int ty1 = static_cast<int>(std::ceil((y1 - dst.y) * sy));
+        // Rounding may reach a texel past either end: the part stays inside the source.
+        const int tx0 = std::max(0, static_cast<int>(std::floor((x0 - dst.x) * sx)));
+        const int ty0 = std::max(0, static_cast<int>(std::floor((y0 - dst.y) * sy)));
+        const int tx1 = std::min(src.w, static_cast<int>(std::ceil((x1 - dst.x) * sx)));
+        const int ty1 = std::min(src.h, static_cast<int>(std::ceil((y1 - dst.y) * sy)));
+        if (tx1 <= tx0 || ty1 <= ty0) return;
         const SDL_Rect part{src.x + tx0, src.y + ty0, std::max(1, tx1 - tx0), std::max(1, ty1 - ty0)};
         const SDL_FRect to{dst.x + tx0 / sx, dst.y + ty0 / sy, (tx1 - tx0) / sx, (ty1 - ty0) / sy};
         Copy(t, part, to, rgba, blend);
