@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "data/save_system.h"
+#include "platform/prefs.h"
 #include "localization/localized_text.h"
 #include "platform/engine.h"
 #include "riding/autopilot.h"
 #include "riding/pad_keyboard.h"
+#include "riding/pad_setting.h"
 #include "riding/speedo.h"
 #include "run/game_statistic.h"
 #include "run/ghost.h"
@@ -95,9 +97,11 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     goal.txt = &OutlinedText(e, canvas, "GoalLabel", 54, kTop, {kHudX + 150, -128}, {300, 70}, TextAlign::Left);
     goal.txt->color = Color::Rgb(0xFFD23F);
 
-    // Speed and points on a HUD plate in the top left corner, above the brake pad and clear of
-    // the road.
-    GameObject& plate = MakeImage(e, canvas, "InfoPlate", "ui/btn_secondary.svg", kTopLeft, {24, -20}, {330, 124});
+    // Speed and points on a HUD plate in the top corner above the drawn throttle pad, clear of
+    // the road and of the brake.
+    const bool swapped = pad_setting::Swapped(e.prefs());
+    GameObject& plate = MakeImage(e, canvas, "InfoPlate", "ui/btn_secondary.svg", swapped ? kTopLeft : kTopRight,
+                                  {swapped ? 24.0f : -24.0f, -20}, {330, 124});
     plate.GetComponent<Image>()->raycastTarget = false;
     plate.GetComponent<Image>()->color = {1, 1, 1, 0.85f};
     Text& info = OutlinedText(e, plate, "InfoText", 38, kStretch, {0, 4}, {-44, -22}, TextAlign::Left);

@@ -1,10 +1,16 @@
 #include "scenes/ride_pieces.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/speedo.h"
+#include "riding/pad_setting.h"
+#include "scenes/pad_look.h"
 #include "scenes/ui_builder.h"
 
 namespace bp::build {
@@ -16,29 +22,79 @@ constexpr float kGasSide = 0.7f * 1080;
 constexpr float kBrakeSide = 0.4f * 1080;
 constexpr float kMargin = 30;
 constexpr float kBrakeAnchorHeight = 0.78f;
-constexpr float kPadOpacity = 0.45f;
+
+// A square child at (cx, cy) of its square parent, `share` of its side: it follows the parent
+// when the pad's start sizes it.
+Anchor Share(float cx, float cy, float share) {
+    return {{cx - share / 2, cy - share / 2}, {cx + share / 2, cy + share / 2}, {0.5f, 0.5f}};
+}
+
+// The compact pad drawn on a touch area, centred at (cx, cy) of it and `share` of its side,
+// with its gauge beside it on the side toward the screen's middle (`inward` -1: to the left): a
+// dark track and a fill that grows upward.
+PadLook& DrawPad(Engine& e, GameObject& area, const std::string& sprite, float cx, float cy,
+                 float share, float inward, Color fillColor) {
+    const Anchor where = Share(cx, cy, share);
+    const float near = cx + inward * (share / 2 + 0.015f), far = near + inward * 0.055f;
+    auto& touch = *area.GetComponent<Image>();
+    touch.color = {1, 1, 1, 0};  // the touch area itself is not drawn
+    GameObject& picture = UiObject(e, area, area.name() + "Look", where, {0, 0}, {0, 0});
+    auto& img = picture.AddComponent<Image>();
+    img.sprite = sprite;
+    img.raycastTarget = false;
+    const Anchor track{{std::min(near, far), cy - share * 0.4f}, {std::max(near, far), cy + share * 0.4f},
+                       {0.5f, 0.5f}};
+    GameObject& gauge = UiObject(e, area, area.name() + "Gauge", track, {0, 0}, {0, 0});
+    auto& back = gauge.AddComponent<Image>();
+    back.color = {0.04f, 0.06f, 0.16f, 0.45f};
+    back.raycastTarget = false;
+    GameObject& fill = UiObject(e, gauge, area.name() + "Level", kStretch, {0, 0}, {-6, -6});
+    auto& level = fill.AddComponent<Image>();
+    level.color = fillColor;
+    level.raycastTarget = false;
+    level.fillMethod = FillMethod::Vertical;
+    level.fillAmount = 0;
+    auto& look = area.AddComponent<PadLook>();
+    look.picture = &img;
+    look.level = &level;
+    return look;
+}
 
 }  // namespace
 
 RidePads MakeRidePads(Engine& e, GameObject* canvas) {
     RidePads pads;
     pads.canvas = canvas ? canvas : &MakeCanvas(e, "PadCanvas", 10);
+    const bool swapped = pad_setting::Swapped(e.prefs());
+    const pad_setting::Size size = pad_setting::PadSize(e.prefs());
+    // Mirrors a share of the width when the pads change sides.
+    auto x = [swapped](float share) { return swapped ? 1 - share : share; };
 
-    GameObject& gas = MakeImage(e, *pads.canvas, "GasPad", "ui/pad_gas.svg", kTopRight,
-                                {-kMargin, 0}, {kGasSide, kGasSide});
+    GameObject& gas = MakeImage(e, *pads.canvas, "GasPad", "ui/pad_gas.svg", swapped ? kTopLeft : kTopRight,
+                                {swapped ? kMargin : -kMargin, 0}, {kGasSide, kGasSide});
     gas.SetTag("Gas");
-    // See-through, so the road ahead shows under the thumbs.
-    gas.GetComponent<Image>()->color = {1, 1, 1, kPadOpacity};
     pads.gas = &gas.AddComponent<DragDrop>();
     pads.gas->touchPad = gas.GetComponent<Image>();
+    // The drawn pad sits where a thumb opens the throttle halfway, toward the screen's edge;
+    // its gauge on the inner side shows how far the throttle is open.
+    const float gasShare = pad_setting::ThrottleShare(size);
+    PadLook& gasLook = DrawPad(e, gas, "ui/pad_gas_knob.svg", x(1 - gasShare / 2 - 0.04f), 0.5f, gasShare,
+                               swapped ? 1 : -1, Color::Rgb(0xFF9A2E, 0.95f));
+    gasLook.gas = pads.gas;
 
-    const Anchor brakeAnchor{{0, kBrakeAnchorHeight}, {0, kBrakeAnchorHeight}, {0, 0.5f}};
+    const Anchor brakeAnchor = swapped
+        ? Anchor{{1, kBrakeAnchorHeight}, {1, kBrakeAnchorHeight}, {1, 0.5f}}
+        : Anchor{{0, kBrakeAnchorHeight}, {0, kBrakeAnchorHeight}, {0, 0.5f}};
     GameObject& brake = MakeImage(e, *pads.canvas, "BrakePad", "ui/pad_brake.svg", brakeAnchor,
-                                  {kMargin, 0}, {kBrakeSide, kBrakeSide});
+                                  {swapped ? -kMargin : kMargin, 0}, {kBrakeSide, kBrakeSide});
     brake.SetTag("Brake");
-    brake.GetComponent<Image>()->color = {1, 1, 1, kPadOpacity};
     pads.brake = &brake.AddComponent<DragDropBr>();
     pads.brake->img = brake.GetComponent<Image>();
+    // Centred on the pad's anchor, where a drag starts; the gauge shows how far it went.
+    const float brakeShare = pad_setting::BrakeShare(size);
+    PadLook& brakeLook = DrawPad(e, brake, "ui/pad_brake_knob.svg", 0.5f, 0.5f, brakeShare, swapped ? -1 : 1,
+                                 Color::Rgb(0x7FA8FF, 0.95f));
+    brakeLook.brake = pads.brake;
     return pads;
 }
 

@@ -12,6 +12,7 @@
 #include "menus/name_field.h"
 #include "menus/settings_canvas.h"
 #include "platform/engine.h"
+#include "riding/pad_setting.h"
 #include "run/ghost_setting.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
@@ -83,6 +84,18 @@ Button& SignButton(Engine& e, GameObject& parent, const std::string& name, const
     return b;
 }
 
+// The same, smaller and anchored at the top right (the pad size steps).
+Button& SmallSignButton(Engine& e, GameObject& parent, const std::string& name, const std::string& sign,
+                        Vec2 pos, std::function<void()> onClick) {
+    Button& b = SignButton(e, parent, name, sign, {0, 0}, std::move(onClick));
+    auto* r = b.gameObject().GetComponent<UiRect>();
+    r->anchorMin = r->anchorMax = r->pivot = {1, 1};
+    r->anchoredPosition = pos;
+    r->sizeDelta = {84, 84};
+    b.gameObject().FindChild(name + "Sign")->GetComponent<Text>()->fontSize = 54;
+    return b;
+}
+
 }  // namespace
 
 void BuildSettingsScene(Engine& e) {
@@ -96,9 +109,10 @@ void BuildSettingsScene(Engine& e) {
     managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
 
     // One wide panel; its header band holds the back button and the title.
-    constexpr float kPanelW = 1720, kPanelH = 820;
+    constexpr float kPanelW = 1720, kPanelH = 940;
     GameObject& panel =
-        MakeImage(e, canvas, "Panel", "ui/panel_wide.svg", kCenter, {0, -10}, {kPanelW, kPanelH});
+        MakeImage(e, canvas, "Panel", "ui/panel_wide.svg", kCenter, {0, 0}, {kPanelW, kPanelH});
+    panel.AddComponent<FitInParent>().margin = {20, 10};
     const float headerY = kPanelH * 0.5f - 80;  // centre of the header band
     MakeIconButton(e, panel, "BackButton", "back", kCenter, {-kPanelW * 0.5f + 130, headerY}, 118,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
@@ -108,8 +122,8 @@ void BuildSettingsScene(Engine& e) {
     TextOf(title).outline = 4;
 
     // Left half: switches and volumes. Each row: caption on the left, control on the right.
-    GameObject& audio = UiObject(e, panel, "AudioColumn", kCenter, {-430, -80}, {760, 620});
-    auto rowY = [](int row) { return 262.0f - static_cast<float>(row) * 104; };
+    GameObject& audio = UiObject(e, panel, "AudioColumn", kCenter, {-430, -100}, {760, 700});
+    auto rowY = [](int row) { return 290.0f - static_cast<float>(row) * 112; };
     Caption(e, audio, "SoundCaption", 44, kLeft, {0, rowY(0)}, {380, 80}).key = "SOUND";
     Caption(e, audio, "MusicCaption", 44, kLeft, {0, rowY(1)}, {380, 80}).key = "MUSIC";
     Caption(e, audio, "VibraCaption", 44, kLeft, {0, rowY(2)}, {380, 80}).key = "VIBRATION";
@@ -133,12 +147,12 @@ void BuildSettingsScene(Engine& e) {
     musicVolume.onValueChanged = [&save](float v) { save.chekMusicVolume(v); };
     soundsVolume.onValueChanged = [&save](float v) { save.chekSoundsVolume(v); };
 
-    GameObject& divider = UiObject(e, panel, "Divider", kCenter, {0, -80}, {4, 560});
+    GameObject& divider = UiObject(e, panel, "Divider", kCenter, {0, -100}, {4, 660});
     divider.AddComponent<Image>().color = {0.56f, 0.64f, 0.94f, 0.25f};
     divider.GetComponent<Image>()->raycastTarget = false;
 
-    // Right half: the player name and the difficulty.
-    GameObject& player = UiObject(e, panel, "PlayerColumn", kCenter, {430, -80}, {700, 620});
+    // Right half: the player name, the ride's pads and the difficulty.
+    GameObject& player = UiObject(e, panel, "PlayerColumn", kCenter, {430, -100}, {700, 700});
     Caption(e, player, "NameCaption", 44, kTopLeft, {0, -10}, {700, 70}).key = "PLAYER NAME";
     GameObject& fieldObj =
         MakeImage(e, player, "NameField", "ui/input_field.svg", kTopLeft, {0, -90}, {700, 128});
@@ -163,23 +177,57 @@ void BuildSettingsScene(Engine& e) {
     hint.key = "NAME HINT";
     TextOf(hint).color = kDim;
 
-    GameObject& rule = UiObject(e, player, "PlayerRule", kCenter, {0, -30}, {700, 3});
+    GameObject& rule = UiObject(e, player, "PlayerRule", kTopLeft, {0, -292}, {700, 3});
     rule.AddComponent<Image>().color = {0.56f, 0.64f, 0.94f, 0.25f};
     rule.GetComponent<Image>()->raycastTarget = false;
-    Caption(e, player, "DiffCaption", 44, kBottomLeft, {0, 170}, {270, 70}).key = "DIFFICULTY";
+
+    // The ride's pads: preferences of this device, kept at once like the ghost switch.
+    Caption(e, player, "PadsSideCaption", 40, kTopLeft, {0, -312}, {480, 76}).key = "PADS SWAPPED";
+    Toggle& padsSide = MakeToggle(e, player, "PadsSideToggle", {0, 0});
+    {
+        auto* r = padsSide.gameObject().GetComponent<UiRect>();
+        r->anchorMin = r->anchorMax = {1, 1};
+        r->pivot = {1, 1};
+        r->anchoredPosition = {0, -308};
+    }
+    padsSide.SetIsOnWithoutNotify(pad_setting::Swapped(e.prefs()));
+    padsSide.onValueChanged = [&e](bool on) { pad_setting::SetSwapped(e.prefs(), on); };
+    Caption(e, player, "PadSizeCaption", 36, kTopLeft, {0, -404}, {300, 76}).key = "PAD SIZE";
+    GameObject& sizePlate = MakeImage(e, player, "PadSizePlate", "ui/btn_secondary.svg", kTopRight,
+                                      {-98, -400}, {190, 84});
+    sizePlate.GetComponent<Image>()->raycastTarget = false;
+    LocalizedText& sizeValue = Caption(e, sizePlate, "PadSizeValue", 34, kStretch, {0, 3}, {-24, -8},
+                                       TextAlign::Center);
+    auto showSize = [&sizeValue](pad_setting::Size z) {
+        switch (z) {
+            case pad_setting::Size::Small: sizeValue.key = "PAD SMALL"; break;
+            case pad_setting::Size::Medium: sizeValue.key = "PAD MEDIUM"; break;
+            case pad_setting::Size::Large: sizeValue.key = "PAD LARGE"; break;
+        }
+    };
+    showSize(pad_setting::PadSize(e.prefs()));
+    auto stepSize = [&e, &sizeValue, showSize](int by) {
+        const pad_setting::Size z = pad_setting::Step(pad_setting::PadSize(e.prefs()), by);
+        pad_setting::SetPadSize(e.prefs(), z);
+        showSize(z);
+        sizeValue.UpdateText();
+    };
+    SmallSignButton(e, player, "PadSizeMinus", "\xE2\x88\x92", {-300, -400}, [stepSize] { stepSize(-1); });
+    SmallSignButton(e, player, "PadSizePlus", "+", {0, -400}, [stepSize] { stepSize(1); });
+    Caption(e, player, "DiffCaption", 44, kBottomLeft, {0, 110}, {270, 70}).key = "DIFFICULTY";
     LocalizedText& traffic =
-        Caption(e, player, "TrafficCaption", 32, kBottomLeft, {0, 120}, {270, 50});
+        Caption(e, player, "TrafficCaption", 32, kBottomLeft, {0, 60}, {270, 50});
     traffic.key = "TRAFFIC";
     TextOf(traffic).color = kDim;
     GameObject& plate = MakeImage(e, player, "DiffPlate", "ui/btn_secondary.svg", kBottomRight,
-                                  {-130, 120}, {150, 120});
+                                  {-130, 60}, {150, 120});
     plate.GetComponent<Image>()->raycastTarget = false;
     Text& diffValue = MakeText(e, plate, "DiffValue", "", 64, kStretch, {0, 4}, {0, 0});
     diffValue.outline = 2;
     auto& diff = plate.AddComponent<Diff>();
     diff.text = &diffValue;
-    SignButton(e, player, "DiffMinus", "\xE2\x88\x92", {-300, 125}, [&diff] { diff.diffMinus(); });
-    SignButton(e, player, "DiffPlus", "+", {0, 125}, [&diff] { diff.diffPlus(); });
+    SignButton(e, player, "DiffMinus", "\xE2\x88\x92", {-300, 65}, [&diff] { diff.diffMinus(); });
+    SignButton(e, player, "DiffPlus", "+", {0, 65}, [&diff] { diff.diffPlus(); });
 
     auto& settings = canvas.AddComponent<SettingsCanvas>();
     settings.text = &fieldText;

@@ -7,6 +7,7 @@
 #include "menus/settings_canvas.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
+#include "riding/pad_setting.h"
 #include "run/ghost_setting.h"
 #include "scenes/scenes.h"
 
@@ -137,6 +138,24 @@ TEST_F(SettingsTest, TheNameFieldHoldsTextInputOnlyWhileFocused) {
     PressKey(bp::Key::Escape);
     Frames(1);
     EXPECT_EQ(e.activeSceneIndex(), 0) << "with no field focused Escape is the back key";
+}
+
+TEST_F(SettingsTest, ThePadSideAndSizeArePreferencesKeptAtOnce) {
+    Enter(1);
+    EXPECT_FALSE(Get<bp::Toggle>("PadsSideToggle").isOn());
+    EXPECT_EQ(Get<bp::Text>("PadSizeValue").text(), "Medium");
+    Click(*e.Find("PadsSideToggle"));
+    EXPECT_TRUE(pad_setting::Swapped(e.prefs()));
+    for (int i = 0; i < 3; ++i) Click(*e.Find("PadSizePlus"));
+    EXPECT_EQ(pad_setting::PadSize(e.prefs()), pad_setting::Size::Large) << "stops at the largest";
+    EXPECT_EQ(Get<bp::Text>("PadSizeValue").text(), "Large");
+    Click(*e.Find("PadSizeMinus"));
+    Click(*e.Find("PadSizeMinus"));
+    EXPECT_EQ(Get<bp::Text>("PadSizeValue").text(), "Small");
+    EXPECT_FALSE(OnDisk()) << "the save file is not where these live";
+    Enter(1);
+    EXPECT_TRUE(Get<bp::Toggle>("PadsSideToggle").isOn());
+    EXPECT_EQ(Get<bp::Text>("PadSizeValue").text(), "Small");
 }
 
 // The back key itself saves nothing, but a player who leaves settings with it keeps the settings.

@@ -116,6 +116,35 @@ def speedo(pfx):
                   "C120,78 70,118 44,170 Z", fill=f"url(#{pfx}_glass)")]
     return doc(400, 400, defs, body)
 
+def _knob(pfx, light, dark, glyph):
+    """A compact round pad: solid enough to read at a glance, small enough to leave the road."""
+    defs = [rad(f"{pfx}_fill", [(0, light, 0.95), (1, dark, 0.95)], cx=0.5, cy=0.35, r=0.7),
+            lin(f"{pfx}_sheen", [(0, WHITE, 0.45), (1, WHITE, 0.0)])]
+    body = [circle(100, 104, 92, fill="#000000", fill_opacity=0.28),
+            circle(100, 100, 92, fill=f"url(#{pfx}_fill)"),
+            ellipse(100, 58, 62, 34, fill=f"url(#{pfx}_sheen)"),
+            circle(100, 100, 92, fill="none", stroke=WHITE, stroke_opacity=0.85, stroke_width=6)]
+    return doc(200, 200, defs, body + glyph)
+
+
+def pad_gas_knob(pfx):
+    # the twist grip and the way to open it: roll the thumb down
+    grip = [path(round_rect_path(46, 62, 108, 36, 16), fill=WHITE),
+            rect(30, 70, 20, 20, rx=5, fill=WHITE, fill_opacity=0.8)]
+    for x in range(64, 150, 16):
+        grip.append(line(x, 68, x, 92, stroke="#9A3A00", stroke_width=5, stroke_linecap="round"))
+    return _knob(pfx, "#FFB347", "#E05A00", grip + _arrow_down(100, 112, 168, 14, WHITE))
+
+
+def pad_brake_knob(pfx):
+    disc = [circle(100, 80, 40, fill=WHITE), circle(100, 80, 14, fill="#1F3C8A")]
+    for k in range(6):
+        a = math.radians(k * 60 + 30)
+        disc.append(circle(100 + 27 * math.cos(a), 80 + 27 * math.sin(a), 5, fill="#1F3C8A"))
+    return _knob(pfx, "#7FA8FF", "#2547B0", disc + _arrow_down(100, 128, 176, 12, WHITE))
+
+
 
 def all_pads():
-    return {"pad_gas": pad_gas("pg"), "pad_brake": pad_brake("pbk"), "speedo": speedo("spd")}
+    return {"pad_gas": pad_gas("pg"), "pad_brake": pad_brake("pbk"), "speedo": speedo("spd"),
+            "pad_gas_knob": pad_gas_knob("pgk"), "pad_brake_knob": pad_brake_knob("pbkk")}
