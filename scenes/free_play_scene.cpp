@@ -61,7 +61,8 @@ class ScoreSummary final : public Component {
     }
     void Update() override {
         if (!txt) return;
-        const int32_t score = fps_ ? fps_->Rounded() : 0;
+        // The HUD's best line ignores the score, so riding builds no text.
+        const int32_t score = fps_ && (withScore || newBest) ? fps_->Rounded() : 0;
         const int32_t best = sv_ ? sv_->sv.bestScore : 0;
         if (score == score_ && best == best_) return;
         score_ = score;
