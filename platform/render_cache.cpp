@@ -128,7 +128,6 @@ void RenderCache::Free(CachedTexture& t) {
     SDL_DestroyTexture(t.tex);
     t.tex = nullptr;
     textureBytes_ -= size_t(t.w) * size_t(t.h) * 4;
-    ++generation_;
 }
 
 void RenderCache::Clear() {
@@ -197,6 +196,11 @@ bool RenderCache::RasterSize(const Engine& e, const std::string& path, float dw,
     *rw = std::clamp(static_cast<int>(std::ceil(info.w * k - 0.01f)), 1, 4096);
     *rh = std::clamp(static_cast<int>(std::ceil(info.h * k - 0.01f)), 1, 4096);
     return true;
+}
+
+bool RenderCache::Restless(const std::string& path) const {
+    auto it = sizeHistory.find(path);
+    return it != sizeHistory.end() && it->second.stepped;
 }
 
 CachedTexture* RenderCache::Texture(const Engine& e, const std::string& path, int rw, int rh,
@@ -324,15 +328,15 @@ CachedTexture* RenderCache::TextTexture(const TextKey& key) {
 }
 
 void RenderCache::EvictText() {
-    // Strings not drawn for a few seconds go; the rest stay until they change.
+    // Strings not drawn for half a second go: a number that changes every frame leaves no trail.
     for (auto it = textSlots.begin(); it != textSlots.end();) {
-        if (!it->second.texture || frame - it->second.texture->lastFrame > 300)
+        if (!it->second.texture || frame - it->second.texture->lastFrame > kTextFrames)
             it = textSlots.erase(it);
         else
             ++it;
     }
     for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastFrame > 300) {
+        if (frame - it->second.lastFrame > kTextFrames) {
             Free(it->second);
             it = texts.erase(it);
         } else {

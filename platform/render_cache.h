@@ -85,6 +85,9 @@ public:
     // The whole picture's raster size for drawing it at `dw` x `dh` pixels: the drawn size
     // itself, or a size step when the picture keeps being drawn at new sizes.
     bool RasterSize(const Engine& e, const std::string& path, float dw, float dh, int* rw, int* rh);
+    // Whether the picture has kept being rasterised anew (animated, or moving across the screen
+    // while rasterised in part): it is then rasterised whole, in size steps.
+    bool Restless(const std::string& path) const;
     // A texture of `path` rasterised at `rw` x `rh` (from RasterSize), or of the part `window`
     // of that raster when given (a picture far larger than what shows of it). Kept until a
     // scene that does not draw it has run for a moment.
@@ -94,11 +97,13 @@ public:
     void DropPicturesUnusedSince(uint64_t frame);
     // The texture of a label at a pixel size; an unchanged label costs no string work.
     CachedTexture* Label(const Text& txt, int px, int outline);
-    // Drops label textures not drawn for a few seconds.
+    // Drops label textures not drawn for kTextFrames frames.
     void EvictText();
+    static constexpr uint64_t kTextFrames = 30;
     // Frees every texture and font (before the renderer and SDL_ttf go).
     void Clear();
-    // Changes whenever a texture is made or freed.
+    // Changes whenever a texture is made (a freed one is in no frame's list any more, and its
+    // address coming back means a new texture).
     uint64_t generation() const { return generation_; }
     // Pixels held in textures, 4 bytes each.
     size_t textureBytes() const { return textureBytes_; }

@@ -262,7 +262,7 @@ struct Renderer::Impl {
         const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
         const float vx0 = std::max(dst.x, 0.0f), vy0 = std::max(dst.y, 0.0f);
         const float vx1 = std::min(dst.x + dst.w, W), vy1 = std::min(dst.y + dst.h, H);
-        const bool window = mayWindow && rw > 0 && rh > 0 && vx1 > vx0 && vy1 > vy0 &&
+        const bool window = mayWindow && rw > 0 && rh > 0 && vx1 > vx0 && vy1 > vy0 && !cache.Restless(path) &&
                             static_cast<double>(rw) * rh * 4 > kWindowMinBytes &&
                             (vx1 - vx0) * (vy1 - vy0) < kWindowShare * dst.w * dst.h;
         if (!window) return cache.Texture(e, path, rw, rh);
@@ -656,7 +656,7 @@ struct Renderer::Impl {
             dropPending = true;
         }
         List(e);
-        if (frame % 120 == 0) cache.EvictText();
+        if (frame % RenderCache::kTextFrames == 0) cache.EvictText();
         // Once a new scene has run a moment, the pictures it does not draw go.
         if (dropPending && frame >= sceneFirstFrame + 60) {
             cache.DropPicturesUnusedSince(sceneFirstFrame);

@@ -119,16 +119,29 @@ TEST_F(RendererFill, APictureMostlyOffScreenIsRasterisedOnlyWhereItShows) {
     EXPECT_EQ(Off(165, 0, kW - 1, kH - 1, {0, 128, 127}), 0);
 }
 
-TEST_F(RendererFill, APictureDrawnAtEverNewSizesIsRasterisedInSteps) {
-    e.LoadSceneImmediate(0);
-    bp::SpriteRenderer& s = Sprite("halves.svg", {100, 50}, {160, 90});
-    int rasterised = 0;
-    for (int i = 0; i < 60; ++i) {
-        s.size = {(100.0f + i) / kPpu, (50.0f + i / 2.0f) / kPpu};
-        e.Frame(1.0f / 60);
-        rasterised += r->stats().rasterizations;
+TEST_F(RendererFill, APictureThatKeepsChangingIsNotRasterisedEveryFrame) {
+    struct Case {
+        const char* name;
+        bp::Vec2 size0, grow;      // pixels, and per frame
+        float x0, move;            // centre x, and per frame
+    };
+    const Case cases[] = {
+        {"growing", {100, 50}, {1, 0.5f}, 160, 0},
+        {"far larger than the screen, sliding across it", {3200, 1600}, {0, 0}, 160, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.LoadSceneImmediate(0);
+        bp::SpriteRenderer& s = Sprite("halves.svg", c.size0, {c.x0, 90});
+        int rasterised = 0;
+        for (int i = 0; i < 60; ++i) {
+            s.size = {(c.size0.x + c.grow.x * i) / kPpu, (c.size0.y + c.grow.y * i) / kPpu};
+            s.gameObject().SetLocalPosition({(c.x0 + c.move * i - kW / 2.0f) / kPpu, 0, 0});
+            e.Frame(1.0f / 60);
+            rasterised += r->stats().rasterizations;
+        }
+        EXPECT_LE(rasterised, 16) << "a new raster nearly every frame";
     }
-    EXPECT_LE(rasterised, 16) << "a new raster every frame while it grows";
 }
 
 TEST_F(RendererFill, ANewSceneDropsThePicturesItDoesNotDraw) {
