@@ -91,11 +91,19 @@ void BM_ScriptKeysOnOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptKeysOnOneFrame)->Arg(10000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
-// Fill and memory figures of the frames a benchmark drew.
-void ReportDrawing(benchmark::State& state, const bp::Renderer& r, double drawSeconds, double overdraw,
-                   double presented) {
+// Runs the benchmark's frames and reports their drawing: CPU time, overdraw (pixels drawn /
+// screen pixels, over the frames presented), the share presented and the texture memory held.
+void DrawnFrames(benchmark::State& state, bp::Engine& e, bp::Renderer& r, bool redrawEach) {
+    double drawing = 0, overdraw = 0, presented = 0;
+    for (auto _ : state) {
+        if (redrawEach) r.Invalidate();
+        e.Frame(1.0f / 60);
+        drawing += r.stats().drawSeconds;
+        overdraw += r.stats().overdraw;
+        presented += r.stats().presented;
+    }
     const double n = static_cast<double>(state.iterations());
-    state.counters["draw_ms"] = benchmark::Counter(drawSeconds * 1e3 / n);
+    state.counters["draw_ms"] = benchmark::Counter(drawing * 1e3 / n);
     state.counters["overdraw"] = benchmark::Counter(overdraw / std::max(1.0, presented));
     state.counters["presented"] = benchmark::Counter(presented / n);
     state.counters["texture_MB"] = benchmark::Counter(static_cast<double>(r.stats().textureBytes) / 1048576.0);
@@ -105,29 +113,14 @@ void ReportDrawing(benchmark::State& state, const bp::Renderer& r, double drawSe
 // when something on it moves.
 void BM_MenuFrameDrawn(benchmark::State& state) {
     MenuRig rig;
-    double drawing = 0, overdraw = 0, presented = 0;
-    for (auto _ : state) {
-        rig.r->Invalidate();
-        rig.e.Frame(1.0f / 60);
-        drawing += rig.r->stats().drawSeconds;
-        overdraw += rig.r->stats().overdraw;
-        presented += rig.r->stats().presented;
-    }
-    ReportDrawing(state, *rig.r, drawing, overdraw, presented);
+    DrawnFrames(state, rig.e, *rig.r, true);
 }
 BENCHMARK(BM_MenuFrameDrawn)->Unit(benchmark::kMillisecond);
 
 // The main menu standing still: listed, found unchanged, not drawn.
 void BM_MenuFrameStill(benchmark::State& state) {
     MenuRig rig;
-    double drawing = 0, overdraw = 0, presented = 0;
-    for (auto _ : state) {
-        rig.e.Frame(1.0f / 60);
-        drawing += rig.r->stats().drawSeconds;
-        overdraw += rig.r->stats().overdraw;
-        presented += rig.r->stats().presented;
-    }
-    ReportDrawing(state, *rig.r, drawing, overdraw, presented);
+    DrawnFrames(state, rig.e, *rig.r, false);
 }
 BENCHMARK(BM_MenuFrameStill)->Unit(benchmark::kMicrosecond);
 
@@ -143,14 +136,7 @@ void BM_RideFrameDrawn(benchmark::State& state) {
     bp::RegisterScenes(e);
     e.LoadSceneImmediate(bp::scene::kGame);
     for (int i = 0; i < 240; ++i) e.Frame(1.0f / 60);  // into a held wheelie
-    double drawing = 0, overdraw = 0, presented = 0;
-    for (auto _ : state) {
-        e.Frame(1.0f / 60);
-        drawing += r->stats().drawSeconds;
-        overdraw += r->stats().overdraw;
-        presented += r->stats().presented;
-    }
-    ReportDrawing(state, *r, drawing, overdraw, presented);
+    DrawnFrames(state, e, *r, false);
     e.SetRenderer(nullptr);
 }
 BENCHMARK(BM_RideFrameDrawn)->Unit(benchmark::kMillisecond);

@@ -43,8 +43,13 @@ struct CachedTexture {
     int ox = 0, oy = 0, fullW = 0, fullH = 0;
     int cols = 0, rows = 0;
     std::vector<CellFill> cells;  // rows x cols; empty: not known, every cell mixed
+    // A copy's source may reach a texel past the edge (whole texels of a clipped copy): the
+    // edge cells stand for it.
     CellFill Cell(int col, int row) const {
-        return cells.empty() ? CellFill::Mixed : cells[static_cast<size_t>(row * cols + col)];
+        if (cells.empty()) return CellFill::Mixed;
+        col = col < 0 ? 0 : col >= cols ? cols - 1 : col;
+        row = row < 0 ? 0 : row >= rows ? rows - 1 : row;
+        return cells[static_cast<size_t>(row * cols + col)];
     }
 };
 

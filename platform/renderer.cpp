@@ -190,6 +190,13 @@ struct Renderer::Impl {
     std::vector<SDL_Vertex> vertices, shownVertices;  // of the Triangles commands
     std::vector<Piece> pieces;
     Coverage coverage;
+    struct Batch {
+        SDL_Texture* tex = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        uint32_t rgba = 0;
+    } batch;
+    std::vector<SDL_Vertex> batchVertices;
+    std::vector<int> batchIndices;
     bool software = false;  // SDL's own renderer: copies land on whole pixels
     uint64_t sceneLoads = 0, sceneFirstFrame = 0;
     bool dropPending = false;
@@ -204,6 +211,8 @@ struct Renderer::Impl {
         vertices.reserve(4096);
         shownVertices.reserve(4096);
         pieces.reserve(8192);
+        batchVertices.reserve(4096);
+        batchIndices.reserve(6144);
     }
 
     ~Impl() {
@@ -615,6 +624,16 @@ struct Renderer::Impl {
             const float x1 = std::min(p.x1, float(W)), y1 = std::min(p.y1, float(H));
             if (c.kind != DrawCmd::Kind::CopyEx && x1 > x0 && y1 > y0) pixels += double(x1 - x0) * double(y1 - y0);
             if (c.kind == DrawCmd::Kind::CopyEx) pixels += double(c.dst.w) * c.dst.h;
+            // A GPU takes runs of one texture in one blend and tint as one batch of triangles.
+            if (!software && c.kind == DrawCmd::Kind::Copy && c.cached) {
+                if (c.tex != batch.tex || p.blend != batch.blend || c.rgba != batch.rgba) {
+                    FlushBatch();
+                    batch = {c.tex, p.blend, c.rgba};
+                }
+                AddQuad(p, *c.cached);
+                continue;
+            }
+            FlushBatch();
             ++stats.drawCalls;
             if (c.kind == DrawCmd::Kind::Triangles) {
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
@@ -636,7 +655,36 @@ struct Renderer::Impl {
                 SDL_RenderCopyExF(r, c.tex, &c.src, &c.dst, c.angle, &c.centre,
                                   c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
         }
+        FlushBatch();
         stats.overdraw = W > 0 && H > 0 ? pixels / (double(W) * H) : 0;
+    }
+
+    // The quad of a piece, with the texture coordinates SDL gives a copy of the same rectangles.
+    void AddQuad(const Piece& p, const CachedTexture& t) {
+        const uint32_t rgba = batch.rgba;
+        const SDL_Color col{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
+        const float u0 = float(p.src.x) / float(t.w), u1 = float(p.src.x + p.src.w) / float(t.w);
+        const float v0 = float(p.src.y) / float(t.h), v1 = float(p.src.y + p.src.h) / float(t.h);
+        const float x0 = p.dst.x, y0 = p.dst.y, x1 = p.dst.x + p.dst.w, y1 = p.dst.y + p.dst.h;
+        const int first = static_cast<int>(batchVertices.size());
+        batchVertices.push_back({{x0, y0}, col, {u0, v0}});
+        batchVertices.push_back({{x1, y0}, col, {u1, v0}});
+        batchVertices.push_back({{x1, y1}, col, {u1, v1}});
+        batchVertices.push_back({{x0, y1}, col, {u0, v1}});
+        for (const int k : {0, 1, 2, 0, 2, 3}) batchIndices.push_back(first + k);
+    }
+
+    void FlushBatch() {
+        if (batch.tex && !batchIndices.empty()) {
+            // Geometry takes its tint from the vertices; the texture's own modulation is unused.
+            SDL_SetTextureBlendMode(batch.tex, batch.blend);
+            SDL_RenderGeometry(r, batch.tex, batchVertices.data(), static_cast<int>(batchVertices.size()),
+                               batchIndices.data(), static_cast<int>(batchIndices.size()));
+            ++stats.drawCalls;
+        }
+        batch = {};
+        batchVertices.clear();
+        batchIndices.clear();
     }
 
     void Render(Engine& e) {

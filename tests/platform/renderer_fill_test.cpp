@@ -100,6 +100,20 @@ TEST_F(RendererFill, CellRunsTileThePictureWithoutSeams) {
     }
 }
 
+TEST_F(RendererFill, APictureCutByTheScreenEdgeKeepsItsCells) {
+    // Off the top left and drawn a little smaller than rasterised once its size settles: the
+    // copy is cut to whole texels at the edge.
+    e.LoadSceneImmediate(0);
+    bp::SpriteRenderer& s = Sprite("halves.svg", {200, 100}, {30.3f, 20.6f});
+    Draw();
+    s.size = {197.5f / kPpu, 98.7f / kPpu};
+    Draw();
+    // x -68.5..129, y (top down) 110.7..209.4: red to x 30, then half green to 79.
+    EXPECT_EQ(Off(0, 113, 27, kH - 1, {255, 0, 0}), 0);
+    EXPECT_EQ(Off(33, 113, 76, kH - 1, {0, 128, 127}), 0);
+    EXPECT_EQ(Off(0, 0, kW - 1, 108, {0, 0, 255}), 0);
+}
+
 TEST_F(RendererFill, NothingUnderOpaqueArtIsDrawn) {
     e.LoadSceneImmediate(0);
     Sprite("halves.svg", {200, 100}, {160, 90}, 0);
