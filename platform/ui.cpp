@@ -110,7 +110,7 @@ void FitInParent::Fit() {
 
 bool LooksDisabled(const GameObject& o) {
     for (const GameObject* q = &o; q && !q->GetComponent<Canvas>(); q = q->parent()) {
-        if (const auto* b = q->GetComponent<Button>(); b && !b->interactable) return true;
+        if (const auto* b = q->GetComponent<Button>(); b && !b->interactable && b->disabledLook) return true;
         if (const auto* t = q->GetComponent<Toggle>(); t && !t->interactable) return true;
         if (const auto* s = q->GetComponent<Slider>(); s && !s->interactable) return true;
         if (const auto* f = q->GetComponent<InputField>(); f && !f->interactable) return true;

@@ -140,6 +140,9 @@ public:
     std::function<void()> onClick;
     // Sprites for the states; empty keeps the image's sprite.
     std::string normalSprite, pressedSprite, disabledSprite;
+    // Whether not being interactable shows the shared disabled look; off for a button whose
+    // non-interactable state means "chosen" (a tab), drawn by its disabled sprite alone.
+    bool disabledLook = true;
 
     void Update() override;
     void OnPointerDown(const PointerEventData&) override;

@@ -74,10 +74,10 @@ GameObject& BuildRider(Engine& e, const RiderDef& d, bool physics) {
     }
 
     GameObject& torso = Part(e, root, "Torso", d.torso, {148, 206}, {36, 170}, kTorsoOrder);
-    GameObject& thigh = Part(e, root, "Thigh", d.thigh, {136, 54}, {27, 27}, kLegOrder);
-    GameObject& shin = Part(e, root, "Shin", d.shin, {122, 98}, {22, 49}, kLegOrder);
-    GameObject& upperArm = Part(e, root, "UpperArm", d.upperArm, {98, 40}, {20, 20}, kArmOrder);
-    GameObject& forearm = Part(e, root, "Forearm", d.forearm, {98, 40}, {17, 20}, kArmOrder);
+    GameObject& thigh = Part(e, root, "Thigh", d.thigh, {150, 68}, {34, 34}, kLegOrder);
+    GameObject& shin = Part(e, root, "Shin", d.shin, {134, 110}, {29, 55}, kLegOrder);
+    GameObject& upperArm = Part(e, root, "UpperArm", d.upperArm, {112, 52}, {27, 26}, kArmOrder);
+    GameObject& forearm = Part(e, root, "Forearm", d.forearm, {110, 52}, {23, 26}, kArmOrder);
 
     // A seated pose until something places the targets.
     GameObject& ass = Target(e, root, "Ass", {0, 0});

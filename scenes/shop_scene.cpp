@@ -48,6 +48,7 @@ Button& Tab(Engine& e, GameObject& panel, const std::string& name, Vec2 pos,
             std::function<void()> onClick) {
     Button& b = MakeButton(e, panel, name, "", kCenter, pos, {300, 100}, std::move(onClick), false);
     b.disabledSprite = "ui/btn_primary.svg";
+    b.disabledLook = false;  // chosen, not unusable
     return b;
 }
 

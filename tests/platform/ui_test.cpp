@@ -105,6 +105,9 @@ TEST_F(UiTest, AControlThatCannotBeUsedLooksSoWithEverythingOnIt) {
     EXPECT_TRUE(LooksDisabled(toggle));
     b.interactable = true;
     EXPECT_FALSE(LooksDisabled(label));
+    b.interactable = false;
+    b.disabledLook = false;  // a tab: not interactable means chosen
+    EXPECT_FALSE(LooksDisabled(label));
 }
 
 TEST_F(UiTest, TwoFingersOnTwoElementsEachKeepTheirOwnElement) {

@@ -25,7 +25,7 @@ SUITS = [
 VISOR_DARK = "#1B2440"
 VISOR_LIGHT = "#4F6FA8"
 SHINE = "#FFFFFF"
-STROKE = 3
+STROKE = 5  # a dark outline that still reads when the rider is a few dozen pixels tall
 
 # Joint layout (px). Limbs are drawn pointing +x: proximal joint left, distal joint right,
 # each joint at the centre of the limb's rounded end.
@@ -33,13 +33,14 @@ HIP = (36.0, 170.0)
 TORSO_LEN = 88.6
 TORSO_LEAN_DEG = 28.3  # forward lean of the hip->shoulder line from vertical
 TORSO_W, TORSO_H = 148, 206
-HELMET_SCALE = 1.3
-BOOT_SCALE = 1.15
+HELMET_SCALE = 1.42
+BOOT_SCALE = 1.25
 
-UPPERARM = dict(w=98, h=40, r0=17, r1=14, len=60)
-FOREARM = dict(w=98, h=40, r0=14, r1=16, len=60)
-THIGH = dict(w=136, h=54, r0=24, r1=19, len=85)
-SHIN = dict(w=122, h=98, r0=19, r1=14, len=80)
+# Limbs are thick for their length: at phone sizes a thin limb reads as a line.
+UPPERARM = dict(w=112, h=52, r0=23, r1=19, len=60)
+FOREARM = dict(w=110, h=52, r0=19, r1=21, len=60)
+THIGH = dict(w=150, h=68, r0=30, r1=25, len=85)
+SHIN = dict(w=134, h=110, r0=25, r1=18, len=80)
 
 
 def f(v):
@@ -103,8 +104,21 @@ def limb_joints(limb):
     return (x0, y), (x0 + limb["len"], y)
 
 
-def make_torso(sid, suit):
+def shade(c0, c1, t):
+    """c0 moved t of the way to c1 (hex colours)."""
+    a = [int(c0[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(a, b))
+
+
+def plain(suit):
+    """The suit with its leather one plain colour: the dark tone only a light shade of it."""
     name, light, dark, stripe, stripe2, line, glove = suit
+    return (name, light, shade(light, dark, 0.35), stripe, stripe2, line, glove)
+
+
+def make_torso(sid, suit):
+    name, light, dark, stripe, stripe2, line, glove = plain(suit)
     p = f"r{sid}t_"
     T = torso_frame()
     sh = shoulder_point()
@@ -116,13 +130,13 @@ def make_torso(sid, suit):
     ]
     body = []
     # Body shell: back line, rounded shoulder end, chest, rounded seat end around the hip.
-    s0, s1 = T(0, -32), T(88.6, -31)
-    c0, c1 = T(35, -37), T(65, -37)
-    s2 = T(88.6, 30)
-    c2, c3 = T(62, 41), T(28, 38)
-    s3 = T(0, 32)
-    shell = (f"M{pts([s0])} C{pts([c0, c1, s1])} A30.5,30.5 0 0 1 {pts([s2])} "
-             f"C{pts([c2, c3, s3])} A32,32 0 0 1 {pts([s0])} Z")
+    s0, s1 = T(0, -36), T(88.6, -35)
+    c0, c1 = T(35, -42), T(65, -42)
+    s2 = T(88.6, 34)
+    c2, c3 = T(62, 46), T(28, 43)
+    s3 = T(0, 36)
+    shell = (f"M{pts([s0])} C{pts([c0, c1, s1])} A34.5,34.5 0 0 1 {pts([s2])} "
+             f"C{pts([c2, c3, s3])} A36,36 0 0 1 {pts([s0])} Z")
     body.append(f'<path d="{shell}" fill="url(#{p}suit)" stroke="{line}" '
                 f'stroke-width="{STROKE}" stroke-linejoin="round"/>')
     # Shadow along the back and under the belly for volume.
@@ -131,10 +145,8 @@ def make_torso(sid, suit):
     belly = [T(10, 22), T(70, 27), T(60, 36), T(18, 33)]
     body.append(f'<polygon points="{pts(belly)}" fill="{dark}" opacity="0.5"/>')
     # Racing stripes running hip to shoulder.
-    st = [T(-10, -6), T(104, -8), T(104, 8), T(-10, 10)]
+    st = [T(-10, -8), T(104, -10), T(104, 10), T(-10, 12)]
     body.append(f'<polygon points="{pts(st)}" fill="{stripe}"/>')
-    st2 = [T(-8, 15), T(96, 14), T(96, 19), T(-8, 20)]
-    body.append(f'<polygon points="{pts(st2)}" fill="{stripe2}"/>')
     # Aero hump behind the helmet.
     hc = T(96, -22)
     body.append(f'<ellipse cx="{f(hc[0])}" cy="{f(hc[1])}" rx="25" ry="18" '
@@ -149,7 +161,7 @@ def make_torso(sid, suit):
     body.append(f'<ellipse cx="{f(nk[0])}" cy="{f(nk[1])}" rx="17" ry="13" fill="{glove}" '
                 f'stroke="{line}" stroke-width="{STROKE}"/>')
     # Helmet: upright, looking ahead.
-    cx, cy = sh[0] + 24, sh[1] - 50
+    cx, cy = sh[0] + 24, sh[1] - 46
     R = 28
     body.append(f'<g transform="translate({f(cx)},{f(cy)}) scale({HELMET_SCALE}) '
                 f'translate({f(-cx)},{f(-cy)})">')
@@ -191,7 +203,7 @@ def make_torso(sid, suit):
 
 
 def make_upperarm(sid, suit):
-    name, light, dark, stripe, stripe2, line, glove = suit
+    name, light, dark, stripe, stripe2, line, glove = plain(suit)
     p = f"r{sid}ua_"
     s = UPPERARM
     (x0, y), (x1, _) = limb_joints(s)
@@ -211,7 +223,7 @@ def make_upperarm(sid, suit):
 
 
 def make_forearm(sid, suit):
-    name, light, dark, stripe, stripe2, line, glove = suit
+    name, light, dark, stripe, stripe2, line, glove = plain(suit)
     p = f"r{sid}fa_"
     s = FOREARM
     (x0, y), (x1, _) = limb_joints(s)
@@ -240,7 +252,7 @@ def make_forearm(sid, suit):
 
 
 def make_thigh(sid, suit):
-    name, light, dark, stripe, stripe2, line, glove = suit
+    name, light, dark, stripe, stripe2, line, glove = plain(suit)
     p = f"r{sid}th_"
     s = THIGH
     (x0, y), (x1, _) = limb_joints(s)
@@ -256,7 +268,7 @@ def make_thigh(sid, suit):
 
 
 def make_shin(sid, suit):
-    name, light, dark, stripe, stripe2, line, glove = suit
+    name, light, dark, stripe, stripe2, line, glove = plain(suit)
     p = f"r{sid}sh_"
     s = SHIN
     (x0, y), (x1, _) = limb_joints(s)
