@@ -543,8 +543,7 @@ struct Renderer::Impl {
         auto edgeX = [&](int tx) { return ox + (tx - c.src.x) * sx; };
         auto edgeY = [&](int ty) { return oy + (ty - c.src.y) * sy; };
         const int K = CachedTexture::kCell;
-        // A clipped copy's source may round a texel past the texture's edge: no cell lies there.
-        const int xEnd = std::min(c.src.x + c.src.w, t->w), yEnd = std::min(c.src.y + c.src.h, t->h);
+        const int xEnd = c.src.x + c.src.w, yEnd = c.src.y + c.src.h;
         for (int ty0 = c.src.y; ty0 < yEnd;) {
             const int row = ty0 / K;
             const int ty1 = std::min(yEnd, (row + 1) * K);
