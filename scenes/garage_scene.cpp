@@ -6,6 +6,7 @@
 #include "menus/garage_canvas.h"
 #include "platform/engine.h"
 #include "scenes/bike_templates.h"
+#include "scenes/figure_table.h"
 #include "scenes/rider_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
@@ -62,17 +63,17 @@ void BuildGarageScene(Engine& e) {
     name.outlineColor = kShowroomInk;
     garage.bikeName = &name;
 
-    // Captions right-aligned, figures left-aligned, line for line at one size.
-    constexpr float kFigures = 46;
-    LocalizedText& captions = KeyLabel(e, panel, "FigureCaptions", kFigures, kCenter, {-90, 130},
-                                       {400, 130}, TextAlign::Right);
-    captions.key = "GARAGE TABLE";
-    captions.gameObject().GetComponent<Text>()->color = kShowroomCaption;
-    Text& figures = MakeText(e, panel, "BikeFigures", "", kFigures, kCenter, {215, 130}, {190, 130},
-                             TextAlign::Left);
-    figures.outline = 3;
-    figures.outlineColor = kShowroomInk;
-    garage.power = &figures;
+    // Captions right-aligned, figures left-aligned, row for row at one size.
+    FigureTable& rows = MakeFigureTable(e, panel, "FigureCaptions", "BikeFigures", 46);
+    rows.firstRow = {110, 160};
+    rows.rowHeight = 62;
+    rows.captionWidth = 440;
+    rows.figureWidth = 180;
+    rows.captions->color = kShowroomCaption;
+    rows.captions->gameObject().AddComponent<LocalizedText>().key = "GARAGE TABLE";
+    rows.figures->outline = 3;
+    rows.figures->outlineColor = kShowroomInk;
+    garage.power = rows.figures;
 
     LocalizedText* bikeRow = nullptr;
     LocalizedText* suitRow = nullptr;

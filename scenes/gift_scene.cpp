@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/save_system.h"
+#include "localization/localization_manager.h"
 #include "localization/localized_text.h"
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
@@ -35,25 +36,38 @@ LocalizedText& Localize(Button& b) {
 
 LocalizedText& Localize(Text& t) { return t.gameObject().AddComponent<LocalizedText>(); }
 
-// Keeps the coin plate in step with the record (the gift adds coins after the scene started)
-// and tells the player when to come back while the gift button is off.
+// Keeps the coin plate in step with the record (the gift adds coins after the scene started),
+// and once today's gift is taken says so: under the gift button, and in the loading panel in
+// place of the watch button, which stays off for the rest of the day.
 class GiftScreenState final : public Component {
   public:
     SaveSystem* save = nullptr;
+    RevAds* rev = nullptr;
     Text* coins = nullptr;
-    Button* giftButton = nullptr;
     GameObject* comeBack = nullptr;
+    GameObject* loadPan = nullptr;
+    Text* loadText = nullptr;
+    GameObject* watch = nullptr;
+
+    void Start() override {
+        auto* words = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
+        if (words) taken_ = words->GetLocalizedValue("GIFT TOMORROW");
+    }
 
     void Update() override {
         if (save->sv.coins != shown_) {
             shown_ = save->sv.coins;
             coins->SetText("$" + std::to_string(shown_));
         }
-        comeBack->SetActive(!giftButton->interactable);
+        const bool taken = rev->SV && rev->TakenToday();
+        comeBack->SetActive(taken || !rev->button->interactable);
+        watch->SetActive(!taken);
+        if (taken && loadPan->activeSelf()) loadText->SetText(taken_);
     }
 
   private:
     int32_t shown_ = -1;
+    std::string taken_;
 };
 
 // A modal panel over the screen: a shade that takes every press, a framed panel with a title
@@ -157,9 +171,12 @@ void BuildGiftScene(Engine& e) {
 
     auto& state = e.CreateObject("GiftScreenState").AddComponent<GiftScreenState>();
     state.save = services.save;
+    state.rev = &rev;
     state.coins = &coins;
-    state.giftButton = &giftButton;
     state.comeBack = &comeBack.gameObject();
+    state.loadPan = loadPan;
+    state.loadText = &loadText;
+    state.watch = &watch.gameObject();
 }
 
 }  // namespace bp

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/sprite_renderer.h"
 #include "scenes/bike_templates.h"
+#include "scenes/figure_table.h"
 #include "scenes/rider_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
@@ -35,13 +36,6 @@ class SuitStand final : public Component {
     GameObject* stand = nullptr;
     void Update() override { stand->SetActive(engine().FindWithTag("Rider") != nullptr); }
 };
-
-Text& Figures(Engine& e, GameObject& panel, const std::string& name, Vec2 pos, Vec2 box,
-              TextAlign align) {
-    Text& t = MakeText(e, panel, name, "", 36, kCenter, pos, box, align);
-    t.valign = TextVAlign::Top;
-    return t;
-}
 
 // A mode tab: the button of the mode on is not interactable, and looks chosen.
 Button& Tab(Engine& e, GameObject& panel, const std::string& name, Vec2 pos,
@@ -109,9 +103,15 @@ void BuildShopScene(Engine& e) {
     shop.suitsButton = &suits;
     shop.bikesButton = &bikes;
 
-    Text& table = Figures(e, panel, "PriceTextTable", {-175, 60}, {320, 240}, TextAlign::Right);
+    // The rows fill the space between the tabs and the owned mark, the columns the panel's width.
+    FigureTable& rows = MakeFigureTable(e, panel, "PriceTextTable", "PriceText", 36);
+    rows.firstRow = {-13, 150};
+    rows.rowHeight = 52;
+    rows.captionWidth = 325;
+    rows.figureWidth = 340;
+    Text& table = *rows.captions;
     table.color = kShowroomCaption;
-    Text& figures = Figures(e, panel, "PriceText", {180, 60}, {340, 240}, TextAlign::Left);
+    Text& figures = *rows.figures;
     figures.outline = 3;
     figures.outlineColor = kShowroomInk;
     Text& empty = MakeText(e, panel, "PriceTextEmpty", "", 48, kCenter, {0, 90}, {640, 200});

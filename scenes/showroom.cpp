@@ -1,5 +1,7 @@
 #include "scenes/showroom.h"
 
+#include <algorithm>
+
 #include "localization/localized_text.h"
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
@@ -19,6 +21,26 @@ constexpr float kPodiumTopBelowCentre = 1.25f - 0.6f;
 constexpr int kBackdropOrder = -100;
 constexpr int kPodiumOrder = -50;
 
+// Widens the backdrop past its picture's shape on screens wider than it, keeping its aspect and
+// the podium's place on its floor: the picture grows about the podium's height.
+class BackdropCover final : public Component {
+  public:
+    SpriteRenderer* sprite = nullptr;
+    Vec2 centre;          // the camera's centre, where the picture sits when it is wide enough
+    float pivotY = 0;     // world y that stays put as the picture grows
+    Vec2 size;            // the picture's size when it is wide enough
+
+    void Update() override {
+        const float w = static_cast<float>(engine().screenWidth());
+        const float h = static_cast<float>(engine().screenHeight());
+        if (w <= 0 || h <= 0) return;
+        const float viewWidth = 2 * kShowroomHalfHeight * w / h;
+        const float grow = std::max(1.0f, viewWidth / size.x);
+        sprite->size = size * grow;
+        gameObject().SetLocalPosition({centre.x, pivotY + (centre.y - pivotY) * grow, 0});
+    }
+};
+
 }  // namespace
 
 Showroom MakeShowroom(Engine& e, float groundY, float cameraY) {
@@ -26,8 +48,14 @@ Showroom MakeShowroom(Engine& e, float groundY, float cameraY) {
     // World sprites, so the shown bike and rider draw in front of them and under the UI.
     MakeCamera(e, kShowroomHalfHeight, kShowroomInk, {kShowroomCameraX, cameraY, 0});
     const float h = 2 * kShowroomHalfHeight;
-    MakeSprite(e, "Backdrop", "ui/bg_garage.svg", {kShowroomCameraX, cameraY, 0},
-               {h * kBackdropAspect, h}, kBackdropOrder);
+    const Vec2 backdropSize{h * kBackdropAspect, h};
+    GameObject& backdrop = MakeSprite(e, "Backdrop", "ui/bg_garage.svg",
+                                      {kShowroomCameraX, cameraY, 0}, backdropSize, kBackdropOrder);
+    auto& cover = backdrop.AddComponent<BackdropCover>();
+    cover.sprite = backdrop.GetComponent<SpriteRenderer>();
+    cover.centre = {kShowroomCameraX, cameraY};
+    cover.pivotY = groundY;
+    cover.size = backdropSize;
     MakeSprite(e, "Podium", "ui/podium.svg", {0, groundY - kPodiumTopBelowCentre, 0}, kPodiumSize,
                kPodiumOrder);
 

@@ -36,7 +36,6 @@ class RevAds final : public bp::Component {
     void RewReady();
     void REV_ADS();
     void GetReward();
-
-  private:
+    // Today's gift has been given (on this day or earlier in this scene).
     bool TakenToday() const;
 };
