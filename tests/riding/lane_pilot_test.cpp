@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/engine.h"
 #include "riding/lane_pilot.h"
 
@@ -19,6 +21,8 @@ struct ChoiceCase {
     int32_t current;
     int32_t chosen;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
 
 class LaneChoice : public ::testing::TestWithParam<ChoiceCase> {};
 

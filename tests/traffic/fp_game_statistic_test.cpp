@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ui.h"
 #include "run/ride_points.h"
 #include "traffic_fixture.h"
@@ -38,6 +40,8 @@ struct Rounding {
     const char* shown;
 };
 
+void PrintTo(const Rounding& c, std::ostream* os) { *os << c.score; }
+
 class ScoreLabel : public TrafficFixture, public ::testing::WithParamInterface<Rounding> {};
 
 TEST_P(ScoreLabel, RoundsHalvesToEven) {
@@ -57,6 +61,8 @@ struct FinishCase {
     int32_t kept;
     bool saved;
 };
+
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << "score " << c.score << ", best " << c.best; }
 
 class BestScore : public TrafficFixture, public ::testing::WithParamInterface<FinishCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/ui.h"
 #include "riding/drag_drop_br.h"
 #include "traffic_fixture.h"
@@ -16,6 +18,10 @@ struct LaneCase {
     bool up;
     int32_t to;
 };
+
+void PrintTo(const LaneCase& c, std::ostream* os) {
+    *os << "lane " << c.from << (c.up ? " up" : " down") << " at " << c.speed << " km/h";
+}
 
 class LaneChange : public TrafficFixture, public ::testing::WithParamInterface<LaneCase> {};
 
@@ -130,6 +136,8 @@ struct TriggerCase {
     bool crashed;
     float points;
 };
+
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.what; }
 
 class LaneTrigger : public TrafficFixture, public ::testing::WithParamInterface<TriggerCase> {};
 

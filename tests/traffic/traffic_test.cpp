@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "platform/sprite_renderer.h"
@@ -19,6 +21,8 @@ struct RangeCase {
     int32_t difficulty;
     int32_t lo, hi;  // the delays' bounds after start (the scene's 3 and 10 when kept)
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "difficulty " << c.difficulty; }
 
 class SpawnDelays : public TrafficFixture, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -116,6 +120,8 @@ struct LaneFromHeight {
     const char* tag;
 };
 
+void PrintTo(const LaneFromHeight& c, std::ostream* os) { *os << "y " << c.y << " -> " << c.tag; }
+
 class CarLane : public TrafficFixture, public ::testing::WithParamInterface<LaneFromHeight> {};
 
 TEST_P(CarLane, ComesFromTheExactHeightOrStaysAsTheTemplateSetIt) {
@@ -167,6 +173,8 @@ struct EndCase {
     bool removed;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << "x " << c.x; }
+
 class RoadEnds : public TrafficFixture, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(RoadEnds, ACarAtOrPastEitherEndIsRemovedAndItsLaneScheduled) {
@@ -214,6 +222,8 @@ struct ArrowCase {
     bool shown;
     float fill;
 };
+
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << "car " << c.d << " ahead"; }
 
 class Warning : public TrafficFixture, public ::testing::WithParamInterface<ArrowCase> {};
 
