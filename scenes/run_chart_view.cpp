@@ -116,7 +116,7 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
     // Three items side by side under the plot, each as wide as its longest label needs: this
     // run, the best run, the landing mark.
     const float strip = size.x - kLabelWidth - 24;
-    const float runItem = strip * 0.33f, bestItem = strip * 0.29f, landingItem = strip - runItem - bestItem;
+    const float runItem = strip * 0.31f, bestItem = strip * 0.31f, landingItem = strip - runItem - bestItem;
     GameObject& legend = UiObject(e, root, "ChartLegend", kBottomLeft, {kLabelWidth + 12, 8}, {strip, kLegendHeight});
     legend.GetComponent<UiRect>()->pivot = {0, 0};
     LegendItem(e, legend, "LegendRun", 0, runItem, kRunLineColor, "THIS RUN");
