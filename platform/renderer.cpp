@@ -824,8 +824,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const WindowOptions& opt, Log
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(impl->r, &info) == 0) {
         impl->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        log.Write(std::string("render: ") + info.name +
-                               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync asked" : ""));
+        log.Write(std::string("render: ") + info.name);
     }
     SDL_SetWindowMinimumSize(impl->window, 480, 270);
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
