@@ -98,6 +98,7 @@ void Engine::DoLoadScene(int index) {
     for (auto& o : objects_)
         if (!o->destroyed() && !o->survivesLoad()) MarkDestroyed(*o);
     FlushDestroyed();
+    physics_->RenewIfEmpty();
     // Timers of surviving objects live on; the rest died with their objects.
     activeIndex_ = info->index;
     activeName_ = info->name;

@@ -72,15 +72,30 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine),
-      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
-      listener_(std::make_unique<Listener>(*this)) {
+    : engine_(engine), listener_(std::make_unique<Listener>(*this)) {
+    NewWorld({0, -9.81f});
+    listener_->events.reserve(64);
+    listener_->begunThisStep.reserve(32);
+}
+
+void PhysicsWorld::NewWorld(Vec2 gravity) {
+    world_ = std::make_unique<b2World>(ToB2(gravity));
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
     b2BodyDef bd;
     ground_ = world_->CreateBody(&bd);
-    listener_->events.reserve(64);
-    listener_->begunThisStep.reserve(32);
+}
+
+bool PhysicsWorld::RenewIfEmpty() {
+    if (!bodies_.empty() || !colliders_.empty() || !joints_.empty()) return false;
+    const Vec2 g = gravity();
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    world_.reset();
+    listener_->events.clear();
+    listener_->begunThisStep.clear();
+    NewWorld(g);
+    return true;
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -40,6 +40,9 @@ public:
 
     void Step(float dt);
     void DispatchContacts();
+    // With nothing left in it, starts over with a fresh Box2D world (same gravity), so a scene
+    // steps the same whatever ran before it: Box2D's pair order follows its history.
+    bool RenewIfEmpty();
     int stepCount() const { return steps_; }
 
     b2World& world() { return *world_; }
@@ -58,6 +61,7 @@ public:
     class Listener;
 
 private:
+    void NewWorld(Vec2 gravity);
     void SyncBeforeStep();
     void SyncAfterStep();
 

@@ -278,5 +278,49 @@ TEST_F(PhysicsTest, AStaticColliderFollowsItsObjectWhenCodeMovesIt) {
     EXPECT_NEAR(ball.position().y, 3.5f, 0.05f);
 }
 
+// A pile of balls tumbling onto the ground, the same after any earlier scene: Box2D's pair
+// order follows its history, so each scene gets a fresh world unless something survives.
+TEST_F(PhysicsTest, AReloadedSceneStepsTheSameWhateverRanBefore) {
+    auto pile = [this](int balls) {
+        Ground();
+        for (int i = 0; i < balls; ++i)
+            Ball({0.3f * static_cast<float>(i % 5), 1 + 1.1f * static_cast<float>(i), 0},
+                 0.3f + 0.05f * static_cast<float>(i % 3))
+                .SetTag("Ball");
+    };
+    e.RegisterScene(1, "Pile", [&](Engine&) { pile(12); });
+    e.RegisterScene(2, "Other", [&](Engine&) { pile(30); });
+    auto ride = [&](int before) {
+        e.LoadSceneImmediate(before);
+        Steps(20);
+        // Thin the earlier pile out of order, leaving Box2D a history of its own.
+        std::vector<GameObject*> balls = e.FindGameObjectsWithTag("Ball");
+        for (size_t i = balls.size(); i-- > 0;)
+            if (i % 3 != 1) e.DestroyImmediate(*balls[i]);
+        Steps(20);
+        e.LoadSceneImmediate(1);
+        Steps(120);
+        std::vector<Vec3> where;
+        where.reserve(12);
+        for (GameObject* o : e.FindGameObjectsWithTag("Ball")) where.push_back(o->position());
+        return where;
+    };
+    const std::vector<Vec3> first = ride(1), second = ride(2);
+    ASSERT_EQ(first.size(), 12u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x) << i;
+        EXPECT_EQ(first[i].y, second[i].y) << i;
+    }
+
+    // A body that lives on across a load keeps the world and keeps falling in it.
+    GameObject& kept = Ball({50, 20, 0});
+    kept.DontDestroyOnLoad();
+    Steps(5);
+    const float y = kept.position().y;
+    e.LoadSceneImmediate(1);
+    Steps(10);
+    EXPECT_LT(kept.position().y, y - 0.1f);
+}
+
 }  // namespace
 }  // namespace bp
