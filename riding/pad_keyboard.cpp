@@ -13,7 +13,7 @@ namespace {
 constexpr float kTriggerDeadZone = 0.02f;      // a resting trigger reads a little above 0
 constexpr float kTriggerBrakeOnly = 1.0f / 3;  // first third of the travel: brake, no drag
 // A drag that lifts the rear at speed without throwing the bike over: a stoppie to hold.
-constexpr float kStoppieDrag = 100;
+constexpr float kStoppieDrag = 95;
 
 bool AnyOf(const bp::Input& in, bp::Key a, bp::Key b) { return in.GetKey(a) || in.GetKey(b); }
 

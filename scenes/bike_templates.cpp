@@ -1,5 +1,7 @@
 #include "scenes/bike_templates.h"
 
+#include <array>
+#include <cmath>
 #include <string>
 #include <tuple>
 
@@ -25,6 +27,10 @@ namespace rg = rider_geometry;
 constexpr float kFootDownAheadPx = 130;
 // The front ground probe is this much wider than the tyre (units): it meets the road first.
 constexpr float kProbeMargin = 0.02f;
+// How far the front end's crash outline reaches past the front tyre (units), and the wedge's
+// width behind its tip (degrees).
+constexpr float kNoseReach = 0.15f;
+constexpr float kNoseWedge = 20;
 
 // Drawing orders: wheels behind the body, the fender over the front wheel, the rider on top.
 constexpr int kWheelOrder = 5;
@@ -67,6 +73,14 @@ Rigidbody2D& Body(GameObject& o, float mass, RigidbodyConstraints2D initial) {
     rb.neverSleep = true;  // pinned and still between presses, it must still feel them
     rb.SetInitialConstraints(initial);
     return rb;
+}
+
+// A wedge from the front axle out past the tyre (radius `tyre`), aimed so that turning the body
+// nose down about the axle by `noseOver` degrees brings its tip, and nothing else, to the road.
+std::array<Vec2, 3> NoseOutline(float tyre, float noseOver) {
+    const float tip = tyre + kNoseReach;
+    const float aim = noseOver - 90 + std::acos(tyre / tip) * kRadToDeg;
+    return {Vec2{0, 0}, Rotate({tip, 0}, aim), Rotate({tyre, 0}, aim + kNoseWedge)};
 }
 
 // A wheel: a body of its own hinged at its centre to the bike body, and its spinning picture.
@@ -134,6 +148,11 @@ GameObject& BuildBike(Engine& e, const BikeDef& d, BikeUse use) {
     auto& riderHull = Shape<PolygonCollider2D>(body, d.tyreFriction);
     riderHull.density = 0;  // the rider's mass is the rider's own body
     for (Vec2 p : rg::Outline()) riderHull.points.push_back(hip + p);
+    // Up on its nose the bike is past saving: the front end reaches just past the front tyre,
+    // so a nose-over crashes short of vertical as a loop-over does at the tail.
+    auto& nose = Shape<PolygonCollider2D>(body, d.tyreFriction);
+    nose.density = 0;
+    for (Vec2 p : NoseOutline(frontR, d.noseOverAngle)) nose.points.push_back(local(d.frontAxlePx) + p);
     auto& seatHinge = body.AddComponent<HingeJoint2D>();
     seatHinge.anchor = hip;
     seatHinge.useLimits = true;

@@ -40,6 +40,9 @@ struct BikeDef {
     Vec2 pegPx;                    // top of the footpeg
     float groundYPx = 0;           // the ground line under both tyres
     std::vector<Vec2> hullPx;      // the body's outline for crashes (convex, at most 8)
+    // Degrees nose down at which the front end's outline meets the road: past the stoppie's
+    // balance point, short of vertical.
+    float noseOverAngle = 75;
 
     // ---- physics (mass units are kilograms, forces newtons, gravity 9.81 m/s^2)
     float bodyMass = 70;                // frame, engine and tank

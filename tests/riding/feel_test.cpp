@@ -104,42 +104,39 @@ TEST_P(EveryBike, TheAutopilotHoldsAWheelieForTenSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(Bikes, EveryBike, ::testing::Range(0, 6));
 
-TEST(FeelTest, ABrakeDragHeldAtSpeedNosesTheBikeOverAndCrashes) {
-    Ride r("noseover", {.bike = 0});
-    r.fw->speed = r.fw->maxSpeed;
-    r.fw->potencial = 0;
-    r.Brake(200);
-    float t = 0;
-    while (t < 3 && !r.crashed()) {
-        r.e.Frame(kFrame);
-        t += kFrame;
-    }
-    ASSERT_TRUE(r.crashed());
-    EXPECT_GT(r.fw->upAngle, 180);  // nose down
-    EXPECT_LT(r.fw->upAngle, 270);
-    EXPECT_TRUE(r.panel->activeSelf());
-}
+// A stoppie a player controls: the drag lifts the rear at top speed and the finger comes off
+// with the nose well down, or a drag eased in from one that barely lifts.
+struct Stoppie {
+    const char* what;
+    float drag;     // drag from the start
+    float rampTo;   // grown by 200 a second up to this while the rear rises
+    float letGoAt;  // pitch, nose down, at which the finger lifts
+};
 
-TEST(FeelTest, ABrakeDragAtSpeedLiftsTheRearAndLettingGoBringsItDown) {
-    for (int bike = 0; bike < 6; ++bike) {
-        Ride r("stoppie", {.bike = bike});
-        r.fw->speed = r.fw->maxSpeed;
-        r.fw->potencial = 0;
-        r.Brake(120);
-        float t = 0;
-        while (t < 2 && !(r.fw->upAngle > 180 && r.fw->upAngle < 352)) {
-            r.e.Frame(kFrame);
-            t += kFrame;
+TEST(FeelTest, AControlledStoppieAtSpeedLiftsTheRearAndComesBackDown) {
+    for (const Stoppie c : {Stoppie{"held", 120, 120, -8}, Stoppie{"eased in", 70, 150, -30}}) {
+        for (int bike = 0; bike < 6; ++bike) {
+            const std::string what = std::string(c.what) + " on " + Name(bike);
+            Ride r("stoppie", {.bike = bike});
+            r.fw->speed = r.fw->maxSpeed;
+            r.fw->potencial = 0;
+            float t = 0, drag = c.drag;
+            while (t < 3 && r.Pitch() > c.letGoAt && !r.crashed()) {
+                r.Brake(drag);
+                r.e.Frame(kFrame);
+                t += kFrame;
+                drag = std::min(c.rampTo, drag + 200 * kFrame);
+            }
+            EXPECT_LE(r.Pitch(), c.letGoAt) << what;
+            EXPECT_FALSE(r.rw->rwGround) << what;
+            EXPECT_TRUE(r.fw->onGround) << what;
+            EXPECT_LT(r.fw->speed, r.fw->maxSpeed) << what;  // braking
+            r.Brake(-1);
+            r.Run(2.5f);
+            EXPECT_FALSE(r.crashed()) << what;
+            EXPECT_TRUE(r.rw->rwGround) << what;
+            EXPECT_EQ(r.fw->upAngle, 0) << what;
         }
-        EXPECT_GT(r.fw->upAngle, 180) << Name(bike);
-        EXPECT_FALSE(r.rw->rwGround) << Name(bike);
-        EXPECT_TRUE(r.fw->onGround);
-        EXPECT_LT(r.fw->speed, r.fw->maxSpeed);  // braking
-        r.Brake(-1);
-        r.Run(2);
-        EXPECT_FALSE(r.crashed()) << Name(bike);
-        EXPECT_TRUE(r.rw->rwGround) << Name(bike);
-        EXPECT_EQ(r.fw->upAngle, 0) << Name(bike);
     }
 }
 

@@ -178,9 +178,9 @@ TEST(PadsTest, KeysAndTriggersDriveThePadsThroughPointerEvents) {
         {{bp::Key::Left}, 0, 0, 12, 100, 0},
         {{bp::Key::Left, bp::Key::LeftShift}, 0, 0, 12, 100, 200},
         {{bp::Key::Left}, 0, 0, 12, 100, 0},  // shift let go: a fresh press, no drag
-        {{bp::Key::A, bp::Key::RightCtrl}, 0, 0, 12, 100, 100},  // the stoppie drag
+        {{bp::Key::A, bp::Key::RightCtrl}, 0, 0, 12, 100, 95},  // the stoppie drag
         {{bp::Key::A, bp::Key::RightCtrl, bp::Key::RightShift}, 0, 0, 12, 100, 200},
-        {{bp::Key::A, bp::Key::RightCtrl}, 0, 0, 12, 100, 100},  // back to the stoppie drag
+        {{bp::Key::A, bp::Key::RightCtrl}, 0, 0, 12, 100, 95},  // back to the stoppie drag
         {{bp::Key::LeftCtrl}, 0, 0, 12, 0, 0},  // a modifier alone brakes nothing
         {{}, 0.4f, 0, 40, 0, 0},
         {{}, 0.4f, 0.2f, 40, 100, 0},  // a light trigger brakes without a drag
