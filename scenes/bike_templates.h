@@ -40,8 +40,8 @@ struct BikeDef {
     Vec2 pegPx;                    // top of the footpeg
     float groundYPx = 0;           // the ground line under both tyres
     std::vector<Vec2> hullPx;      // the body's outline for crashes (convex, at most 8)
-    // Degrees nose down at which the front end's outline meets the road: past the stoppie's
-    // balance point, short of vertical.
+    // Degrees nose down at which the front end's crash outline meets the road: past the
+    // stoppie's balance point, short of vertical (a fast flip registers a few degrees later).
     float noseOverAngle = 75;
 
     // ---- physics (mass units are kilograms, forces newtons, gravity 9.81 m/s^2)
@@ -67,7 +67,7 @@ const std::vector<BikeDef>& BikeDefs();
 enum class BikeUse { Ride, Show };
 
 // Builds one bike (not woken; Instantiate wakes it). The root is tagged "bikeExist"; its parts:
-//   "Body"        MotoBody, Rigidbody2D, hull and rider-silhouette colliders, the rider's
+//   "Body"        MotoBody, Rigidbody2D, hull, rider-silhouette and front-end colliders, the rider's
 //                 HingeJoint2D; anchors "AssPos" ("assPos"), "HandPos" ("handPos"),
 //                 "BootPos" ("bootPos"), "GroundPos", "FwCenter"; the fender "Wing" ("Wing")
 //   "FrontWheel"  tag "FW": FWPref, Rigidbody2D, CircleCollider2D, hinge to the body;
