@@ -7,6 +7,7 @@
 #include "localization/localization_manager.h"
 #include "menus/menu_test_util.h"
 #include "platform/clock.h"
+#include "platform/prefs.h"
 #include "scenes/scenes.h"
 #include "services/mob_ads_rewarded.h"
 
@@ -124,10 +125,43 @@ TEST_F(GiftTest, OneGiftADayByTheLocalDate) {
     e.clock().SetToday(kToday.NextDay());
     Enter(8);
     EXPECT_TRUE(Btn("GiftButton").interactable);
+    EXPECT_FALSE(e.Find("ComeBack")->activeSelf());
     OpenAndLoad();
+    EXPECT_TRUE(e.Find("WatchButton")->activeSelf());
     WatchToTheEnd();
     EXPECT_EQ(Disk().coins, 2000);
     EXPECT_EQ(Disk().lastRewAds, "12/25/2026 00:00:00");
+}
+
+// Taken in this very scene, the gift button still loads an advert; the screen then says plainly
+// that today's gift is taken, under the button and in the loading panel, with no watch button.
+TEST_F(GiftTest, AGiftTakenTodaySaysComeBackTomorrowInEitherLanguage) {
+    struct Case {
+        const char* language;
+        const char* comeBack;
+    };
+    e.ads().fill = bp::AdFill::Always;
+    for (const Case c : {Case{"en_US", "Today's gift is yours.\r\nCome back tomorrow!"},
+                         Case{"ru_RU", "Сегодняшний подарок получен.\r\nПриходите завтра!"}}) {
+        SCOPED_TRACE(c.language);
+        e.prefs().SetString("Language", c.language);
+        WriteRecord(Record());
+        Enter(8);
+        EXPECT_FALSE(e.Find("ComeBack")->activeSelf());
+        OpenAndLoad();
+        WatchToTheEnd();
+        Click(*e.Find("GreatButton"));
+        Frames(1);
+        EXPECT_TRUE(e.Find("ComeBack")->activeSelf()) << "though the gift button still works";
+        EXPECT_EQ(e.Find("ComeBack")->GetComponent<bp::Text>()->text(), c.comeBack);
+
+        OpenAndLoad();
+        EXPECT_TRUE(Rev().loadPan->activeSelf());
+        EXPECT_EQ(Rev().loadText->text(), c.comeBack);
+        EXPECT_FALSE(e.Find("WatchButton")->activeSelf());
+        EXPECT_FALSE(Btn("WatchButton").interactable);
+        EXPECT_EQ(Disk().coins, 1000) << "nothing more given";
+    }
 }
 
 TEST_F(GiftTest, ADateWrittenInAnotherFormCountsAsAnotherDay) {
