@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/overlay_ui.h"
 #include "platform/ui.h"
@@ -10,16 +11,39 @@ namespace bp {
 
 namespace {
 
+// The SDK's own words and its house adverts' copy, in the two languages it speaks.
+struct AdWords {
+    const char* tag;
+    const char* rewardedTag;
+    const char* rewardIn;  // then the seconds left and `seconds`
+    const char* seconds;
+    const char* rewardEarned;
+};
+constexpr AdWords kEnglish{"AD", "REWARDED AD", "Reward in ", " s", "Reward earned!"};
+constexpr AdWords kRussian{"РЕКЛАМА", "РЕКЛАМА С НАГРАДОЙ", "Награда через ", " с",
+                           "Награда получена!"};
+
 struct HouseAd {
-    const char* headline;
+    const char* bike;  // the headline, and the art's name
     const char* line;
+    const char* lineRu;
 };
 constexpr HouseAd kHouseAds[] = {
-    {"HELL'S CRUISER", "350 km/h of pure torque. In the shop now."},
-    {"THUNDER 1000", "Lift the front at 300. In the shop now."},
-    {"SAMURAI 1000 TOUR", "Long roads, long wheelies. In the shop now."},
-    {"SPEEDSTER 750", "Light, loud, hungry. In the shop now."},
+    {"HELL'S CRUISER", "350 km/h of pure torque. In the shop now.",
+     "350 км/ч чистой тяги. Уже в магазине."},
+    {"THUNDER 1000", "Lift the front at 300. In the shop now.",
+     "Вилли на 300 км/ч. Уже в магазине."},
+    {"SAMURAI 1000 TOUR", "Long roads, long wheelies. In the shop now.",
+     "Долгие дороги, долгие вилли. Уже в магазине."},
+    {"SPEEDSTER 750", "Light, loud, hungry. In the shop now.",
+     "Лёгкий, громкий, голодный. Уже в магазине."},
 };
+
+// Russian for Russian, Ukrainian and Belarusian devices, as the game itself chooses.
+bool SpeaksRussian(const std::string& systemLanguage) {
+    const std::string code = systemLanguage.substr(0, 2);
+    return code == "ru" || code == "uk" || code == "be";
+}
 
 using overlay::Stretch;
 
@@ -31,6 +55,7 @@ using overlay::Stretch;
 class AdOverlay final : public Component {
 public:
     AdsSdk* sdk = nullptr;
+    const AdWords* words = &kEnglish;
     Text* countdown = nullptr;
     Button* close = nullptr;
     Text* rewardTimer = nullptr;  // rewarded adverts only
@@ -42,8 +67,9 @@ public:
             const float left = sdk->rewardSeconds - shown;
             if (left <= 0 && !sdk->rewardEarned()) sdk->EarnReward();
             rewardTimer->SetText(sdk->rewardEarned()
-                                     ? std::string("Reward earned!")
-                                     : "Reward in " + std::to_string(static_cast<int>(left) + 1) + " s");
+                                     ? std::string(words->rewardEarned)
+                                     : words->rewardIn + std::to_string(static_cast<int>(left) + 1) +
+                                           words->seconds);
             countdown->SetText("X");
             if (engine().input().GetKeyDown(Key::Escape)) sdk->CloseShown();
             return;
@@ -194,20 +220,38 @@ void AdsSdk::Update() {
 void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
     showing_ = ad;
     const HouseAd& house = kHouseAds[houseAdIndex_++ % std::size(kHouseAds)];
+    const bool russian = SpeaksRussian(engine_.device().systemLanguage());
+    const AdWords& words = russian ? kRussian : kEnglish;
     GameObject& root = overlay::Root(engine_, "AdOverlay", Canvas::kAboveEverything + 20000);
+    // Scaled by height: the stage stretches to the screen, so its floor stays under the art at
+    // every shape.
+    root.GetComponent<Canvas>()->matchWidthOrHeight = 1;
     GameObject& bg = engine_.CreateObject("AdBackground", &root);
     Stretch(bg);
-    auto& img = bg.AddComponent<Image>();
-    img.sprite = "ui/ad_bike.svg";
+    bg.AddComponent<Image>().sprite = "ui/ad_stage.svg";
+    if (auto art = houseArt_.find(house.bike); art != houseArt_.end()) {
+        for (const AdPicture& p : art->second) {
+            GameObject& o = engine_.CreateObject("AdPicture", &root);
+            overlay::Place(o, {0.5f, 0.5f}, p.pos, p.size);
+            auto& pic = o.AddComponent<Image>();
+            pic.sprite = p.sprite;
+            pic.raycastTarget = false;
+        }
+    }
     auto addText = [&](const char* name, const std::string& s, float size, Vec2 pos, Vec2 box) -> Text& {
         Text& t = overlay::Label(engine_, root, name, s, size, pos, box);
         t.outline = 3;
         return t;
     };
-    addText("AdHeadline", house.headline, 110, {0, 300}, {1700, 160});
-    addText("AdLine", house.line, 48, {0, 180}, {1700, 80});
+    addText("AdHeadline", house.bike, 110, {0, 300}, {1700, 160});
+    addText("AdLine", russian ? house.lineRu : house.line, 48, {0, 180}, {1700, 80});
     const bool rewarded = ad->kind() == FullScreenAd::Kind::Rewarded;
-    addText("AdTag", rewarded ? "REWARDED AD" : "AD", 30, {-800, 420}, {320, 60});
+    // The tag keeps to the top-left corner at every screen shape.
+    Text& tag = addText("AdTag", rewarded ? words.rewardedTag : words.tag, 30, {0, 0}, {480, 60});
+    tag.align = TextAlign::Left;
+    UiRect& tagRect = *tag.gameObject().GetComponent<UiRect>();
+    tagRect.anchorMin = tagRect.anchorMax = {0, 1};
+    tagRect.anchoredPosition = {30 + 240, -70};
     Text* rewardTimer = rewarded ? &addText("AdRewardTimer", "", 44, {0, -420}, {900, 80}) : nullptr;
     GameObject& closeObj = engine_.CreateObject("AdClose", &root);
     overlay::Place(closeObj, {1, 1}, {-90, -90}, {120, 120});
@@ -221,6 +265,7 @@ void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
     cdt.fontSize = 56;
     auto& ov = root.AddComponent<AdOverlay>();
     ov.sdk = this;
+    ov.words = &words;
     ov.countdown = &cdt;
     ov.close = &close;
     ov.rewardTimer = rewardTimer;
@@ -231,6 +276,10 @@ void AdsSdk::ShowOverlay(const std::shared_ptr<FullScreenAd>& ad) {
     engine_.PostToMainThread([self] {
         if (self->OnAdOpening) self->OnAdOpening();
     });
+}
+
+void AdsSdk::SetHouseArt(const std::string& bike, std::vector<AdPicture> pictures) {
+    houseArt_[bike] = std::move(pictures);
 }
 
 void AdsSdk::RemoveOverlay() {

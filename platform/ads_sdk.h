@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/math.h"
 
 namespace bp {
 
@@ -17,12 +20,21 @@ class GameObject;
 // The advertising SDK substitute. It behaves like a mobile SDK from the game's side: adverts
 // load in the background on their own thread, every event reaches the game on the main
 // thread, and a shown advert covers the whole screen until the player closes it. What it
-// shows is a house advert for one of the game's bikes. Whether a load fills is a setting.
+// shows is a house advert for one of the game's bikes, in the device's language (Russian or
+// English). Whether a load fills is a setting.
 enum class AdFill { Always, Never, Random };
 
 struct AdRequest {};
 struct AdError {
     std::string message;
+};
+
+// One picture of a house advert's art: a sprite placed on the advert's 1920x1080 reference
+// canvas (centre, in reference units from the canvas's middle, y up; size).
+struct AdPicture {
+    std::string sprite;
+    Vec2 pos;
+    Vec2 size;
 };
 
 class AdsSdk;
@@ -101,6 +113,10 @@ public:
     bool rewardEarned() const { return rewardEarned_; }
     int loadsStarted() const { return loadsStarted_; }
 
+    // The art of the house advert for the bike so named, drawn in order over the stage; an
+    // advert without art shows the stage alone.
+    void SetHouseArt(const std::string& bike, std::vector<AdPicture> pictures);
+
 private:
     friend class FullScreenAd;
     friend class AdOverlay;
@@ -129,6 +145,7 @@ private:
     uint64_t overlayId_ = 0;
     int loadsStarted_ = 0;
     int houseAdIndex_ = 0;
+    std::map<std::string, std::vector<AdPicture>> houseArt_;
     bool rewardEarned_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "run/run_recorder.h"
 #include "traffic/fp_game_statistic.h"
 #include "traffic/road_up_down.h"
+#include "scenes/house_ad_art.h"
 #include "scenes/scenes.h"
 #include "services/rev_ads.h"
 
@@ -26,6 +27,7 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(scene::kShop, "Shop", BuildShopScene);
     engine.RegisterScene(scene::kGift, "Gift", BuildGiftScene);
     engine.RegisterScene(scene::kFreePlay, "FreePlay", BuildFreePlayScene);
+    SetHouseAdArt(engine);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ads_sdk.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -123,5 +124,88 @@ TEST_F(AdsSdkTest, ALoadedAdvertLoadsAFreshOneWhenAskedAgain) {
     EXPECT_TRUE(ad->IsLoaded());
 }
 
+// A shown advert's words, in the device's language: Russian for Russian, Ukrainian and
+// Belarusian devices, English for every other.
+TEST_F(AdsSdkTest, AnAdvertSpeaksTheDevicesLanguage) {
+    struct Words {
+        const char* tag;
+        const char* timer;  // one frame after it opened, of a 5 s advert
+        const char* earned;
+        const char* line;   // of the first house advert
+    };
+    const Words english{"REWARDED AD", "Reward in 5 s", "Reward earned!",
+                        "350 km/h of pure torque. In the shop now."};
+    const Words russian{"РЕКЛАМА С НАГРАДОЙ", "Награда через 5 с", "Награда получена!",
+                        "350 км/ч чистой тяги. Уже в магазине."};
+    struct Case {
+        const char* device;
+        const Words& words;
+    };
+    for (const Case c : {Case{"ru", russian}, Case{"ru_ru", russian}, Case{"uk_ua", russian},
+                         Case{"be", russian}, Case{"en_us", english}, Case{"de", english},
+                         Case{"fr_ca", english}}) {
+        SCOPED_TRACE(c.device);
+        Engine eng(Config());  // its first advert
+        eng.log().SetEcho(false);
+        eng.device().SetSystemLanguage(c.device);
+        eng.ads().fill = AdFill::Always;
+        eng.ads().latencyFrames = 0;
+        eng.ads().rewardSeconds = 5;
+        auto ad = eng.ads().CreateRewarded("unit");
+        ad->LoadAd({});
+        eng.Frame(1.0f / 60);
+        ASSERT_TRUE(ad->IsLoaded());
+        ad->Show();
+        eng.Frame(1.0f / 60);
+        const auto text = [&](const char* name) {
+            GameObject* o = eng.Find(name);
+            return o ? o->GetComponent<Text>()->text() : std::string("<none>");
+        };
+        EXPECT_EQ(text("AdTag"), c.words.tag);
+        EXPECT_EQ(text("AdRewardTimer"), c.words.timer);
+        EXPECT_EQ(text("AdHeadline"), "HELL'S CRUISER") << "a bike's name stays as it is";
+        EXPECT_EQ(text("AdLine"), c.words.line);
+        for (int f = 0; f < 5 * 60 + 2; ++f) eng.Frame(1.0f / 60);
+        EXPECT_EQ(text("AdRewardTimer"), c.words.earned);
+        EXPECT_TRUE(eng.ads().CloseShown());
+        eng.Frame(1.0f / 60);
+    }
+}
+
+// The art handed over for a bike is drawn over the stage, in order, on its advert only.
+TEST_F(AdsSdkTest, AHouseAdvertDrawsItsBikesArtOverTheStage) {
+    e.ads().fill = AdFill::Always;
+    e.ads().latencyFrames = 0;
+    e.ads().SetHouseArt("THUNDER 1000", {{"bikes/wheel.svg", {100, -300}, {200, 200}},
+                                          {"bikes/body.svg", {300, -200}, {600, 300}}});
+    std::vector<std::vector<std::string>> shown;  // per advert: the headline, then its pictures
+    for (int k = 0; k < 2; ++k) {
+        auto ad = e.ads().CreateInterstitial("unit");
+        ad->LoadAd({});
+        e.Frame(1.0f / 60);
+        ad->Show();
+        e.Frame(1.0f / 60);
+        std::vector<std::string> pictures{e.Find("AdHeadline")->GetComponent<Text>()->text()};
+        for (const auto& o : e.objects())
+            if (o->name() == "AdBackground" || o->name() == "AdPicture")
+                pictures.push_back(o->GetComponent<Image>()->sprite);
+        shown.push_back(pictures);
+        const GameObject* body = nullptr;
+        for (const auto& o : e.objects())
+            if (o->name() == "AdPicture" && o->GetComponent<Image>()->sprite == "bikes/body.svg")
+                body = o.get();
+        if (body) {
+            const UiRect& r = *body->GetComponent<UiRect>();
+            EXPECT_EQ(r.anchoredPosition.x, 300);
+            EXPECT_EQ(r.sizeDelta.y, 300);
+        }
+        EXPECT_TRUE(e.ads().CloseShown());
+        e.Frame(1.0f / 60);
+    }
+    const std::vector<std::vector<std::string>> expected = {
+        {"HELL'S CRUISER", "ui/ad_stage.svg"},
+        {"THUNDER 1000", "ui/ad_stage.svg", "bikes/wheel.svg", "bikes/body.svg"}};
+    EXPECT_EQ(shown, expected);
+}
 }  // namespace
 }  // namespace bp

@@ -2,7 +2,7 @@
 import math
 import random
 
-from bike import bike_color, bike_defs, bike_silhouette, wheelie_transform, REAR, GROUND_Y, SCREEN, STRIPE
+from bike import bike_color, bike_defs, bike_silhouette, wheelie_transform, REAR, GROUND_Y
 from svgkit import (circle, clip_convex, doc, ellipse, g, lin, line, path, polygon, polyline, rad, rect,
                     round_rect_path, rounded_poly, star_points, arc_path, f, WHITE)
 
@@ -216,7 +216,9 @@ def app_icon():
     return doc(512, 512, defs, body)
 
 
-def ad_bike():
+def ad_stage():
+    # the house advert's stage: the bike advertised is drawn over it from its own pictures,
+    # standing on the lit floor right of the middle
     p = "adb"
     defs = [lin(f"{p}_bg", [(0, "#04050C"), (0.7, "#101630"), (1, "#070912")]),
             lin(f"{p}_cone", [(0, WHITE, 0.26), (1, WHITE, 0)]),
@@ -234,23 +236,7 @@ def ad_bike():
              polygon([(1210, 0), (1400, 0), (1900, 880), (700, 880)], fill=f"url(#{p}_cone)"),
              polygon([(1260, 0), (1350, 0), (1560, 880), (1040, 880)], fill=f"url(#{p}_cone2)"),
              rect(0, 846, W, 3, fill="#8EA3F0", fill_opacity=0.25)]
-    s = 2.6
-    x0, y0 = 1000, 866
-    rim = placed(bike_silhouette("#FF8A00", None, rider=False), x0 - 5, y0 - 6, s)
-    dark = placed(bike_silhouette("#0B0E1A", None, rider=False), x0, y0, s)
-    refl = g([bike_silhouette("#8EA3F0", None, rider=False)],
-             transform=f"translate({f(x0 - 70 * s)},{f(y0 + 204 * s)}) scale({f(s)},{f(-s)})", opacity=0.05)
-    accents = g([path(STRIPE, fill="#FF8A00", fill_opacity=0.9),
-                 path(SCREEN, fill="#7EC8F2", fill_opacity=0.25),
-                 ellipse(282, 84, 6, 9, fill="#FFF3B0"),
-                 path("M20,76 L34,79 L34,86 L28,85 Z", fill="#FF3B3B"),
-                 path("M160,84 C172,72 190,70 214,70", fill="none", stroke="#FFE0B0", stroke_opacity=0.6,
-                      stroke_width=3, stroke_linecap="round")],
-                transform=f"translate({f(x0 - 70 * s)},{f(y0 - 204 * s)}) scale({f(s)})")
-    beam = polygon([(x0 - 70 * s + 288 * s, y0 - 204 * s + 78 * s), (1920, 640), (1920, 860),
-                    (x0 - 70 * s + 288 * s, y0 - 204 * s + 92 * s)], fill="#FFF3B0", fill_opacity=0.06)
-    body += [refl, beam, rim, dark, accents]
-    for x, y, r in ((1660, 360, 22), (1120, 420, 14), (1740, 560, 12)):
+    for x, y, r in ((1760, 430, 22), (1120, 420, 14), (1740, 560, 12)):
         body.append(polygon(star_points(x, y, r, r * 0.28, 4), fill=WHITE, fill_opacity=0.85))
     body += [rect(110, 560, 620, 10, rx=5, fill="#FF8A00"),
              rect(110, 584, 380, 6, rx=3, fill="#FF8A00", fill_opacity=0.5)]
@@ -264,4 +250,4 @@ def _floor_glow(p):
 
 def all_scenes():
     return {"bg_menu": bg_menu(), "bg_dark": bg_dark(), "emblem": emblem(), "icon": app_icon(),
-            "ad_bike": ad_bike()}
+            "ad_stage": ad_stage()}
