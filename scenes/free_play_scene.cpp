@@ -125,22 +125,22 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic&
 
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic& fps) {
-    const Modal m = MakeModal(e, canvas, "GameOverPanel", {0, 0}, {900, 540});
+    const Modal m = MakeSideModal(e, canvas, "GameOverPanel", {860, 540});
     m.root->SetTag("GameOver");
     m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
-    OutlinedLabel(e, *m.root, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
-    Text& result = OutlinedText(e, *m.root, "ResultText", 52, kCenter, {0, 75}, {800, 150});
+    OutlinedLabel(e, *m.content, "GameOverTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "GAME OVER";
+    Text& result = OutlinedText(e, *m.content, "ResultText", 52, kCenter, {0, 75}, {780, 150});
     auto& summary = result.gameObject().AddComponent<ScoreSummary>();
     summary.txt = &result;
     summary.withScore = true;
-    LocalizedText& hint = OutlinedLabel(e, *m.root, "NewBestText", 34, kCenter, {0, -32}, {820, 50});
+    LocalizedText& hint = OutlinedLabel(e, *m.content, "NewBestText", 34, kCenter, {0, -32}, {800, 50});
     hint.key = "NEW BEST HINT";
     hint.gameObject().GetComponent<Text>()->color = Color::Rgb(0xFFD23F);
     summary.newBest = &hint.gameObject();
-    LocalizeButton(MakeButton(e, *m.root, "GameOverRetryButton", "", kCenter, {160, -140}, {320, 120},
+    LocalizeButton(MakeButton(e, *m.content, "GameOverRetryButton", "", kCenter, {160, -140}, {320, 120},
                               [&sc] { sc.FPRetry(); }))
         .key = "RETRY";
-    LocalizeButton(SecondaryButton(e, *m.root, "GameOverFinishButton", {-160, -140}, [&fps] { fps.Finish(); }))
+    LocalizeButton(SecondaryButton(e, *m.content, "GameOverFinishButton", {-160, -140}, [&fps] { fps.Finish(); }))
         .key = "FINISH";
 }
 

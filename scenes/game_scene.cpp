@@ -126,18 +126,10 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
 // The run's chart sits between the text and the buttons, its crash marked.
 void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, RunRecorder& recorder) {
-    // A light veil (it keeps presses off the ride) and the panel on the right half, so the
-    // frozen crash on the left stays in view.
-    GameObject& veil = MakeImage(e, canvas, "GameOverPanel", "", kStretch, {0, 0}, {0, 0});
-    veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.25f};
-    veil.SetTag("GameOver");
-    veil.AddComponent<PanelReveal>();  // the frozen crash is seen first
-    GameObject& half = UiObject(e, veil, "GameOverSide", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}}, {0, 0}, {0, 0});
-    GameObject& layout = UiObject(e, half, "GameOverLayout", kCenter, {0, 0}, {880, 800});
-    layout.AddComponent<FitInParent>().margin = {24, 16};
-    MakeImage(e, layout, "GameOverPanelBox", "ui/panel.svg", kCenter, {0, 0}, {860, 780})
-        .GetComponent<Image>()
-        ->raycastTarget = false;
+    const Modal m = MakeSideModal(e, canvas, "GameOverPanel", {860, 780});
+    m.root->SetTag("GameOver");
+    m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
+    GameObject& layout = *m.content;
     OutlinedLabel(e, layout, "GameOverTitle", 64, kCenter, {0, 320}, {700, 90}).key = "GAME OVER";
     OutlinedLabel(e, layout, "CrashedText", 56, kCenter, {0, 200}, {700, 90}).key = "CRASHED";
     MakeRunChart(e, layout, kCenter, {0, -15}, {800, 290}, recorder).gameObject().SetName("GameOverChart");

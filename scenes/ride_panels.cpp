@@ -50,7 +50,19 @@ Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos
     GameObject& veil = MakeImage(e, canvas, name, "", kStretch, {0, 0}, {0, 0});
     veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.5f};
     MakeImage(e, veil, name + "Box", "ui/panel.svg", kCenter, pos, size).GetComponent<Image>()->raycastTarget = false;
-    return {&veil, pos.y + size.y * 0.41f};
+    return {&veil, pos.y + size.y * 0.41f, &veil};
+}
+
+Modal MakeSideModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 size) {
+    GameObject& veil = MakeImage(e, canvas, name, "", kStretch, {0, 0}, {0, 0});
+    veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.25f};
+    GameObject& half = UiObject(e, veil, name + "Side", {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}}, {0, 0}, {0, 0});
+    GameObject& layout = UiObject(e, half, name + "Layout", kCenter, {0, 0}, size + Vec2{20, 20});
+    layout.AddComponent<FitInParent>().margin = {24, 16};
+    MakeImage(e, layout, name + "Box", "ui/panel.svg", kCenter, {0, 0}, size)
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    return {&veil, size.y * 0.41f, &layout};
 }
 
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,

@@ -28,8 +28,12 @@ LocalizedText& OutlinedLabel(Engine& e, GameObject& parent, const std::string& n
 struct Modal {
     GameObject* root;
     float headerY;
+    GameObject* content = nullptr;  // where the panel's pieces go, laid out from the panel's centre
 };
 Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos, Vec2 size);
+// The game-over panel's kind: a light veil and the panel (`size`, centred on the screen's right
+// half and shrunk to fit it), so that the frozen crash on the left stays in view.
+Modal MakeSideModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 size);
 
 // A panel's secondary button, 280 x 112.
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
