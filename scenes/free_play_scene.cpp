@@ -44,6 +44,9 @@ constexpr int kTownChapter = 2;       // traffic belongs in town
 constexpr int32_t kRoadsideLift = 17;  // the roadside stands behind the far kerb
 constexpr float kRoadBottom = -23.6f;  // the road tile's bottom edge (its top is the far kerb)
 constexpr float kHudX = -162;          // between the pads, as in the level ride
+constexpr float kGaugeSize = 190;
+// Beside the score rather than under it, where it would stand over the far lanes' cars.
+const Vec2 kGaugePos{kHudX + 260 + 30 + kGaugeSize / 2, -20 - kGaugeSize / 2};
 
 // Writes the run's score and the best one on a label when either changes: on the HUD while
 // riding, and on the game-over panel once the run has ended.
@@ -179,6 +182,7 @@ void BuildFreePlayScene(Engine& e) {
 
     MakeRidePads(e, &hud);
     MakeSpeedometer(e, hud, {215, 10}, 230);  // its number stays readable on a phone
+    MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
     BuildHud(e, hud, sc, fps, rud);
     BuildPausePanel(e, panels, sc, fps);
     BuildGameOverPanel(e, panels, sc, fps);

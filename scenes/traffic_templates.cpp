@@ -1,5 +1,6 @@
 #include "scenes/traffic_templates.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine.h"
@@ -33,10 +34,13 @@ class CarryRider final : public Component {
     }
 };
 
-// Keeps a UI group at the screen point of a world object.
-class FollowOnScreen final : public Component {
+// Keeps a warning at the view's right edge, at the screen height of a world object: the
+// edge comes from the camera, so a wide window, which shows more road, moves it out too.
+class PinAtRightEdge final : public Component {
   public:
     const GameObject* target = nullptr;
+    static constexpr float kMargin = 12;  // canvas units from the edge
+
     void Start() override {
         cam_ = engine().FindObjectOfType<Camera2D>();
         rect_ = gameObject().GetComponent<UiRect>();
@@ -44,8 +48,9 @@ class FollowOnScreen final : public Component {
     }
     void Update() override {
         if (!cam_ || !rect_ || !canvas_ || !target) return;
-        const Vec2 p = cam_->WorldToScreen(target->position().xy());
-        rect_->anchoredPosition = p * (1.0f / canvas_->ScaleFactor());
+        const float right = 2 * cam_->WorldToScreen(cam_->gameObject().position().xy()).x;
+        const float y = cam_->WorldToScreen(target->position().xy()).y;
+        rect_->anchoredPosition = Vec2{right, y} * (1.0f / canvas_->ScaleFactor()) - Vec2{kMargin, 0};
     }
 
   private:
@@ -92,32 +97,53 @@ PrefabRef FreePlayBike(const PrefabRef& bike, const BikeDef& d) {
 struct TrafficDef {
     const char* name;    // template name
     const char* art;     // traffic/<art>.svg
-    Vec2 px;             // picture size
+    Vec2 px;             // the art's size: its shape, not its size in the world
     float speed;         // km/h; negative: oncoming
-    bool bonus = false;  // a pickup rather than a car
+    float length = 0;    // cars: bumper to bumper, in bike lengths
+    bool bonus = false;  // a pickup rather than a car; drawn at the art's size
 };
+
+Vec2 WorldSize(const TrafficDef& d) {
+    if (d.length <= 0) return d.px / kPx;
+    const float w = d.length * BikeLength();
+    return {w, w * d.px.y / d.px.x};
+}
+
+// The sign: a plate with the coming car's picture on its left and a warning triangle on its
+// right, whose inside fills from the bottom as the car nears. Sized to stay clear of the sign
+// of the next lane at every window shape.
+constexpr Vec2 kSignSize{230, 120};
+constexpr Vec2 kTriangleSize{108, 104};
+constexpr float kTriangleX = 54;  // its centre from the plate's
+constexpr float kIconX = -55, kIconMaxW = 96, kIconMaxH = 72;
+// The lane band's middle from the lane's height: where the sign stands.
+constexpr float kSignBelowLane = 1.5f;
 
 void AddWarning(Engine& e, GameObject& root, GameObject& car, const TrafficDef& d) {
     GameObject& arrowObj = e.CreateObject("Arrow", &root);
-    arrowObj.SetLocalPosition({0, 1.5f, 0});
+    arrowObj.SetLocalPosition({0, -kSignBelowLane, 0});
     auto& arrow = arrowObj.AddComponent<Arrow>();
     arrow.car = &car;
     GameObject& canvas = e.CreateObject("ArrowCanvas", &arrowObj);
     canvas.AddComponent<Canvas>().sortOrder = kCanvasOrder;
-    const Anchor screenPoint{{0, 0}, {0, 0}, {0.5f, 0.5f}};
-    GameObject& group = UiObject(e, canvas, "ArrowGroup", screenPoint, {0, 0}, {240, 140});
-    group.AddComponent<FollowOnScreen>().target = &arrowObj;
-    GameObject& frame = MakeImage(e, group, "ArrowFrame", "traffic/arrow_frame.svg", kCenter, {0, 0}, {240, 140});
-    frame.GetComponent<Image>()->raycastTarget = false;
-    GameObject& fill = MakeImage(e, frame, "ArrowFill", "traffic/arrow_fill.svg", kStretch, {0, 0}, {0, 0});
+    const Anchor edge{{0, 0}, {0, 0}, {1, 0.5f}};
+    GameObject& group = UiObject(e, canvas, "ArrowGroup", edge, {0, 0}, kSignSize);
+    group.AddComponent<PinAtRightEdge>().target = &arrowObj;
+    auto image = [&e](GameObject& parent, const char* name, const std::string& art, Vec2 pos,
+                      Vec2 size) -> GameObject& {
+        GameObject& o = MakeImage(e, parent, name, art, kCenter, pos, size);
+        o.GetComponent<Image>()->raycastTarget = false;
+        return o;
+    };
+    GameObject& frame = image(group, "ArrowFrame", "traffic/arrow_frame.svg", {0, 0}, kSignSize);
+    GameObject& fill = image(frame, "ArrowFill", "traffic/arrow_fill.svg", {kTriangleX, 0}, kTriangleSize);
     auto& img = *fill.GetComponent<Image>();
-    img.raycastTarget = false;
-    img.fillMethod = FillMethod::Horizontal;
+    img.fillMethod = FillMethod::Vertical;
     img.fillAmount = 0;
-    const float iconW = 150, iconH = iconW * d.px.y / d.px.x;
-    GameObject& type = MakeImage(e, group, "ArrowType", std::string("traffic/") + d.art + ".svg", kCenter,
-                                 {-210, 0}, {iconW, iconH});
-    type.GetComponent<Image>()->raycastTarget = false;
+    image(frame, "ArrowMark", "traffic/arrow_mark.svg", {kTriangleX, 0}, kTriangleSize);
+    const float iconW = std::min(kIconMaxW, kIconMaxH * d.px.x / d.px.y);
+    GameObject& type = image(group, "ArrowType", std::string("traffic/") + d.art + ".svg", {kIconX, 0},
+                             {iconW, iconW * d.px.y / d.px.x});
     arrow.arrowG = &frame;
     arrow.arrowR = &img;
     arrow.type = &type;
@@ -126,7 +152,7 @@ void AddWarning(Engine& e, GameObject& root, GameObject& car, const TrafficDef& 
 PrefabRef Traffic(const TrafficDef& d, bool warned) {
     return MakePrefab(d.name, [d, warned](Engine& e) -> GameObject& {
         GameObject& root = e.CreateObject(d.name);
-        const Vec2 size = d.px / kPx;
+        const Vec2 size = WorldSize(d);
         GameObject& body = MakeSprite(e, d.bonus ? "Bonus" : "Car", std::string("traffic/") + d.art + ".svg",
                                       {0, 0, 0}, size, Danger::SpriteOrder(4), &root);
         auto* sprite = body.GetComponent<SpriteRenderer>();
@@ -148,21 +174,22 @@ PrefabRef Traffic(const TrafficDef& d, bool warned) {
 
 // Own speeds: the bike's way mostly slower than a riding bike (it catches them up), one
 // faster (it runs away unless the bike is quick); oncoming ones at their speed plus the bike's.
+// Lengths as on a real street against a motorbike of about two metres.
 constexpr TrafficDef kRight[] = {
-    {"Hatchback", "car_hatchback", {850, 330}, 55},
-    {"Sedan", "car_sedan", {960, 320}, 95},
-    {"Van", "car_van", {1000, 450}, 40},
-    {"Lorry", "car_lorry", {1500, 600}, 30},
+    {"Hatchback", "car_hatchback", {850, 330}, 55, 2.3f},
+    {"Sedan", "car_sedan", {960, 320}, 95, 2.5f},
+    {"Van", "car_van", {1000, 450}, 40, 2.7f},
+    {"Lorry", "car_lorry", {1500, 600}, 30, 4.2f},
 };
 constexpr TrafficDef kLeft[] = {
-    {"Taxi", "car_taxi", {960, 330}, -50},
-    {"Pickup", "car_pickup", {1050, 380}, -60},
-    {"Bus", "car_bus", {1800, 620}, -40},
-    {"SportsCar", "car_sports", {900, 270}, -90},
+    {"Taxi", "car_taxi", {960, 330}, -50, 2.5f},
+    {"Pickup", "car_pickup", {1050, 380}, -60, 2.7f},
+    {"Bus", "car_bus", {1800, 620}, -40, 4.8f},
+    {"SportsCar", "car_sports", {900, 270}, -90, 2.3f},
 };
 // Bonuses lie still on the road: the bike comes up to them at half its speed.
-constexpr TrafficDef kCoin{"CoinBonus", "bonus_coin", {240, 260}, 0, true};
-constexpr TrafficDef kFuel{"FuelBonus", "bonus_fuel", {220, 260}, 0, true};
+constexpr TrafficDef kCoin{"CoinBonus", "bonus_coin", {240, 260}, 0, 0, true};
+constexpr TrafficDef kFuel{"FuelBonus", "bonus_fuel", {220, 260}, 0, 0, true};
 
 std::vector<PrefabRef> Lane(const TrafficDef (&cars)[4], const TrafficDef& bonus, bool warned) {
     std::vector<PrefabRef> out;
@@ -172,6 +199,11 @@ std::vector<PrefabRef> Lane(const TrafficDef (&cars)[4], const TrafficDef& bonus
 }
 
 }  // namespace
+
+float BikeLength() {
+    const BikeDef& d = BikeDefs().front();
+    return (d.frontAxlePx.x - d.rearAxlePx.x + d.rearRadiusPx + d.frontRadiusPx) / kPx;
+}
 
 std::vector<PrefabRef> FreePlayBikes() {
     static const std::vector<PrefabRef> list = [] {

@@ -17,6 +17,12 @@ inline constexpr uint16_t kTrafficCategory = 0x0004;
 // The ground line of a lane lies this far under the lane's height: where wheels touch.
 inline constexpr float kGroundBelowLane = 1.3f;
 
+// Each lane's band on the road tile, between its painted lines: {top, bottom} in world y.
+inline constexpr float kLaneBands[4][2] = {{-14.0f, -17.6f}, {-8.95f, -14.0f}, {-3.5f, -8.6f}, {0.45f, -3.5f}};
+
+// The first catalogue bike from tyre to tyre, world units: the yardstick of the cars' sizes.
+float BikeLength();
+
 // One template per catalogue bike, by id: the bike's root in free play, tagged "BikeOnRoad"
 // (the lane changer moves it), holding the bike, the road under it (tagged "BikeOnRoad": the
 // bike body touching it is a crash) and, on the bike's body, the lane trigger "LaneTrigger"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/physics.h"
 #include "platform/renderer.h"
@@ -79,6 +80,36 @@ TEST_F(FreePlaySceneTest, TheSceneHoldsEnoughKindsOfTrafficEachMadeRight) {
         EXPECT_TRUE(slower);
         EXPECT_TRUE(faster || list == &tt::CarsLeft());
     }
+}
+
+TEST_F(FreePlaySceneTest, CarsAreSizedAgainstTheBikeAndStandInsideTheirLanes) {
+    // Bumper to bumper in bike lengths, as on a real street.
+    const struct {
+        const char* name;
+        float shortest, longest;
+        int32_t lanes[2];
+    } cases[] = {
+        {"Hatchback", 2.1f, 2.6f, {0, 1}}, {"Sedan", 2.1f, 2.8f, {0, 1}}, {"Van", 2.2f, 3.0f, {0, 1}},
+        {"Lorry", 4.0f, 5.0f, {0, 1}},     {"Taxi", 2.1f, 2.8f, {2, 3}},  {"Pickup", 2.2f, 3.0f, {2, 3}},
+        {"Bus", 4.0f, 5.0f, {2, 3}},       {"SportsCar", 2.0f, 2.6f, {2, 3}},
+    };
+    Ride();
+    ASSERT_GT(tt::BikeLength(), 5);
+    for (const auto& c : cases)
+        for (int32_t lane : c.lanes) {
+            bp::GameObject& o = Place(c.name, lane, 0);
+            const bp::GameObject* car = o.FindChild("Car");
+            ASSERT_TRUE(car) << c.name;
+            const auto* sprite = car->GetComponent<bp::SpriteRenderer>();
+            const float length = sprite->size.x / tt::BikeLength();
+            EXPECT_GE(length, c.shortest) << c.name;
+            EXPECT_LE(length, c.longest) << c.name;
+            // The wheels stand on the road between the lane's lines, clear of both.
+            const float wheels = car->position().y - sprite->pivot.y * sprite->size.y;
+            EXPECT_LT(wheels, tt::kLaneBands[lane][0] - 0.5f) << c.name << " in lane " << lane;
+            EXPECT_GT(wheels, tt::kLaneBands[lane][1] + 0.5f) << c.name << " in lane " << lane;
+            e.DestroyImmediate(o);
+        }
 }
 
 TEST_F(FreePlaySceneTest, ACarTouchingTheBikeCrashesItOnlyInTheBikesLane) {
@@ -176,6 +207,11 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
     EXPECT_FALSE(Overlap(Ui("UpButton"), Ui("DownButton")));
     for (const char* other : {"Speedo", "PauseButton", "GasPad"})
         EXPECT_FALSE(Overlap(Ui("FinishButton"), Ui(other))) << other;
+    // The balance gauge stands on screen clear of every other piece of the HUD.
+    EXPECT_TRUE(Inside(Ui("BalanceGauge"), Screen()));
+    for (const char* other : {"ScoreLabel", "BestLabel", "GasPadLook", "GasPadGauge", "BrakePadLook",
+                              "BrakePadGauge", "Speedo", "UpButton", "DownButton", "FinishButton", "PauseButton"})
+        EXPECT_FALSE(Overlap(Ui("BalanceGauge"), Ui(other))) << other;
     // The view frames all four lanes with the bike in the farthest one.
     for (float y : TrafficGenerator::kLaneHeights) {
         const bp::Vec2 ground = OnScreen({-5, y - tt::kGroundBelowLane});
@@ -197,14 +233,28 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
         }
     Shoot("free_play_traffic");
 
-    // A car far off to the right in the farthest lane: only its warning shows.
+    // Cars far off to the right in both oncoming lanes: their warnings stand at the right edge,
+    // each in its own lane's band, apart from each other and from the HUD.
     e.DestroyImmediate(sports);
     bp::GameObject& bus = Place("Bus", 3, 110);
+    bp::GameObject& taxi = Place("Taxi", 2, 250);
     Frames(2);
-    const Arrow* arrow = bus.GetComponentInChildren<Arrow>();
-    ASSERT_TRUE(arrow);
-    EXPECT_TRUE(arrow->arrowG->activeInHierarchy());
-    EXPECT_TRUE(Inside(arrow->arrowG->GetComponent<bp::UiRect>()->ScreenRect(), Screen()));
+    std::vector<bp::Rect> signs;
+    for (const auto& [o, lane] : {std::pair{&bus, 3}, std::pair{&taxi, 2}}) {
+        const Arrow* arrow = o->GetComponentInChildren<Arrow>();
+        ASSERT_TRUE(arrow);
+        EXPECT_TRUE(arrow->arrowG->activeInHierarchy());
+        const bp::Rect r = arrow->arrowG->GetComponent<bp::UiRect>()->ScreenRect();
+        EXPECT_TRUE(Inside(r, Screen())) << lane;
+        EXPECT_GT(r.x + r.w, Screen().w * 0.97f) << lane;
+        const float middle = r.y + r.h / 2;
+        EXPECT_LT(middle, OnScreen({0, tt::kLaneBands[lane][0]}).y) << lane;
+        EXPECT_GT(middle, OnScreen({0, tt::kLaneBands[lane][1]}).y) << lane;
+        for (const char* other : {"ScoreLabel", "BestLabel", "BalanceGauge", "Speedo", "FinishButton"})
+            EXPECT_FALSE(Overlap(r, Ui(other))) << lane << " " << other;
+        signs.push_back(r);
+    }
+    EXPECT_FALSE(Overlap(signs[0], signs[1]));
     Shoot("free_play_warning");
 
     Fps().score = 1234;  // a first run: a new best
@@ -217,7 +267,7 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FreePlayScreens,
-                         ::testing::Values(std::pair{2400, 1080}, std::pair{1280, 720}, std::pair{1024, 768}),
+                         ::testing::Values(std::pair{2400, 1080}, std::pair{1280, 720}, std::pair{1024, 768}, std::pair{640, 360}),
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

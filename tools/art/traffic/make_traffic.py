@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes free play's art: the cars (side views), the bonuses, the warning arrow and the
+"""Writes free play's art: the cars (side views), the bonuses, the warning sign and the
 four-lane road tile.
 
     python3 tools/art/traffic/make_traffic.py [assets_dir]
@@ -214,16 +214,36 @@ def bonus_fuel():
     return s.text()
 
 
+# The warning sign at the view's right edge: a dark plate holding the coming car's picture
+# (drawn by the game on the left half) and a warning triangle whose inside fills from the
+# bottom as the car nears, with a "!" over it.
+SIGN_W, SIGN_H = 230, 120
+TRI_X, TRI_Y, TRI_W, TRI_H = 116, 8, 108, 104  # the triangle's box on the plate
+
+
+def tri(x, y, w, h, inset=0):
+    return [(x + w / 2, y + inset * 1.6), (x + inset, y + h - inset * 0.8), (x + w - inset, y + h - inset * 0.8)]
+
+
 def arrow_frame():
-    s = Svg(240, 140, 'arrow_frame')
-    s.path('M12 24 Q12 12 24 12 L170 12 L228 70 L170 128 L24 128 Q12 128 12 116 Z', '#14161B',
-           'opacity="0.72" stroke="#F4F4F4" stroke-width="8"')
+    s = Svg(SIGN_W, SIGN_H, 'arrow_frame')
+    s.rect(4, 4, SIGN_W - 8, SIGN_H - 8, '#14161B', 18, 'opacity="0.8" stroke="#FF8A1E" stroke-width="6"')
+    s.poly(tri(TRI_X, TRI_Y, TRI_W, TRI_H, 6), '#3A3D45',
+           'stroke="#E8362C" stroke-width="10" stroke-linejoin="round"')
     return s.text()
 
 
 def arrow_fill():
-    s = Svg(240, 140, 'arrow_fill')
-    s.path('M24 26 L164 26 L208 70 L164 114 L24 114 Z', s.lin([(0, '#FFD23F'), (0.6, '#FF8A1E'), (1, '#E8362C')], 0, 0, 1, 0))
+    s = Svg(TRI_W, TRI_H, 'arrow_fill')
+    s.poly(tri(0, 0, TRI_W, TRI_H, 14), s.lin([(0, '#E8362C'), (0.55, '#FF8A1E'), (1, '#FFD23F')]))
+    return s.text()
+
+
+def arrow_mark():
+    s = Svg(TRI_W, TRI_H, 'arrow_mark')
+    cx = TRI_W / 2
+    s.rect(cx - 8, 36, 16, 40, '#FFFFFF', 7, 'stroke="#14161B" stroke-width="4"')
+    s.circle(cx, 88, 9, '#FFFFFF', 'stroke="#14161B" stroke-width="4"')
     return s.text()
 
 
@@ -273,6 +293,7 @@ def main():
     write(os.path.join(out, 'bonus_fuel.svg'), bonus_fuel())
     write(os.path.join(out, 'arrow_frame.svg'), arrow_frame())
     write(os.path.join(out, 'arrow_fill.svg'), arrow_fill())
+    write(os.path.join(out, 'arrow_mark.svg'), arrow_mark())
     write(os.path.join(out, 'road4.svg'), road())
 
 
