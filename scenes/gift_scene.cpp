@@ -60,7 +60,7 @@ class GiftScreenState final : public Component {
             coins->SetText("$" + std::to_string(shown_));
         }
         const bool taken = rev->SV && rev->TakenToday();
-        comeBack->SetActive(taken || !rev->button->interactable);
+        comeBack->SetActive(taken);
         watch->SetActive(!taken);
         if (taken && loadPan->activeSelf()) loadText->SetText(taken_);
     }
