@@ -34,12 +34,12 @@ float Radius(const bp::GameObject* wheel) {
     return c ? c->radius : 0.0f;
 }
 
-// The first nose-up angle, turning about `axle`, at which a point of the outline comes below
-// the road, `radius` under the axle.
-float FirstTouch(const std::vector<bp::Vec2>& outline, bp::Vec2 axle, float radius) {
+// The first angle, turning about `axle` nose up (`turn` 1) or nose down (-1), at which a point
+// of the outline comes below the road, `radius` under the axle.
+float FirstTouch(const std::vector<bp::Vec2>& outline, bp::Vec2 axle, float radius, float turn) {
     for (float a = kSearchStep; a <= 180; a += kSearchStep)
         for (bp::Vec2 p : outline)
-            if (bp::Rotate(p - axle, a).y < -radius) return a;
+            if (bp::Rotate(p - axle, turn * a).y < -radius) return a;
     return 180;
 }
 
@@ -52,8 +52,12 @@ void BalanceGauge::MeasureBike() {
     const bp::GameObject& body = *wheel->motoBody;
     const std::vector<bp::Vec2> outline = Outline(body);
     if (outline.empty()) return;
-    loopOver_ = FirstTouch(outline, InBodyFrame(body, *wheel->rw), Radius(wheel->rw));
+    loopOver_ = FirstTouch(outline, InBodyFrame(body, *wheel->rw), Radius(wheel->rw), 1);
     if (loopLimit) loopLimit->SetLocalRotation(loopOver_);
+    if (wheel->FW) {
+        noseOver_ = FirstTouch(outline, InBodyFrame(body, *wheel->FW), Radius(wheel->FW), -1);
+        if (noseLimit) noseLimit->SetLocalRotation(-noseOver_);
+    }
     measured_ = true;
 }
 

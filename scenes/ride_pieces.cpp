@@ -126,6 +126,7 @@ BalanceGauge& MakeBalanceGauge(Engine& e, GameObject& canvas, const Anchor& a, V
     glow.SetActive(false);
     gauge.glow = glow.GetComponent<Image>();
     gauge.loopLimit = &piece("GaugeLoopLimit", "ui/gauge_limit.svg");  // stays red over the glow
+    gauge.noseLimit = &piece("GaugeNoseLimit", "ui/gauge_nose_limit.svg");
     gauge.balance = &piece("GaugeBalance", "ui/gauge_balance.svg");
     gauge.needle = &piece("GaugeNeedle", "ui/gauge_needle.svg");
     return gauge;

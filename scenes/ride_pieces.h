@@ -29,8 +29,9 @@ RidePads MakeRidePads(Engine& e, GameObject* canvas = nullptr);
 Speedo& MakeSpeedometer(Engine& e, GameObject& canvas, Vec2 pos = {0, 20}, float size = 300);
 
 // The balance gauge on `canvas`: "BalanceGauge", `size` reference units square at `pos` from
-// the anchor `a`, its dial (ui/gauge_dial.svg) with the loop-over limit, the top band's glow
-// ("GaugeGlow", hidden until the band), the balance mark and the needle turned over it.
+// the anchor `a`, its dial (ui/gauge_dial.svg) with the loop-over and nose-over limits, the top
+// band's glow ("GaugeGlow", hidden until the band), the balance mark and the needle turned over
+// it.
 BalanceGauge& MakeBalanceGauge(Engine& e, GameObject& canvas, const Anchor& a, Vec2 pos,
                                float size);
 

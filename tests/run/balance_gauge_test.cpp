@@ -42,6 +42,24 @@ TEST_P(EveryBikeGauge, MarksWhereTheBikeLoopsOverAndFollowsThePitch) {
     EXPECT_NEAR(r.Pitch(), g.loopOver(), 2.0f) << name;
 }
 
+// The nose-down limit is where a full brake drag at top speed throws this bike over (a fast
+// flip registers a few degrees past the first touch), short of vertical.
+TEST_P(EveryBikeGauge, MarksWhereTheBikeNosesOver) {
+    Ride r("gauge_nose", {.bike = GetParam()});
+    BalanceGauge& g = AddGauge(r);
+    r.Run(0.5f);
+    const char* name = bp::BikeDefs()[static_cast<size_t>(GetParam())].name;
+    EXPECT_GT(g.noseOver(), 60) << name;
+    EXPECT_LT(g.noseOver(), 85) << name;
+    EXPECT_FLOAT_EQ(g.noseLimit->localRotation(), -g.noseOver());
+    r.fw->speed = r.fw->maxSpeed;
+    r.fw->potencial = 0;
+    r.Brake(200);
+    for (float t = 0; t < 3 && !r.crashed(); t += kFrame) r.e.Frame(kFrame);
+    ASSERT_TRUE(r.crashed()) << name;
+    EXPECT_NEAR(-r.Pitch(), g.noseOver() + 4, 4.0f) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Bikes, EveryBikeGauge, ::testing::Range(0, 6));
 
 TEST(BalanceGaugeTest, GlowsOnEveryEntryIntoTheTopBandAndVibratesAtMostOnceASecond) {

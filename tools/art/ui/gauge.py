@@ -1,5 +1,5 @@
 """The balance gauge: a dial of the bike's pitch with the scoring bands, and the pieces the game
-turns over it (needle, balance mark, the loop-over limit, the top band's glow).
+turns over it (needle, balance mark, the loop-over and nose-over limits, the top band's glow).
 
 Every piece is the whole dial's square, drawn at 0 degrees (pointing right, the bike level), so
 the game turns each one about the centre. Pitch is counter-clockwise, nose up."""
@@ -83,6 +83,16 @@ def limit(pfx):
     return doc(S, S, [], body)
 
 
+def nose_limit(pfx):
+    """The nose-down mirror of the loop-over limit: a red edge at 0 degrees with red under the
+    band past it, to the dial's end (nose-over angles lie near 75 degrees)."""
+    body = [path(arc(R, -40, 0), fill="none", stroke="#FF3B2F", stroke_width=BAND_W + 4)]
+    x0, y0 = at(R - BAND_W / 2 - 8, 0)
+    x1, y1 = at(R + BAND_W / 2 + 8, 0)
+    body.append(line(x0, y0, x1, y1, stroke="#FF3B2F", stroke_width=6, stroke_linecap="round"))
+    return doc(S, S, [], body)
+
+
 def glow(pfx):
     """The top band lit, with a soft halo; the game fades it in and out."""
     lo, hi = NOSE_UP[-1][0], NOSE_UP[-1][1]
@@ -97,4 +107,5 @@ def glow(pfx):
 
 def all_gauge():
     return {"gauge_dial": dial("gd"), "gauge_needle": needle("gn"), "gauge_balance": balance_mark("gb"),
-            "gauge_limit": limit("gl"), "gauge_glow": glow("gg")}
+            "gauge_limit": limit("gl"), "gauge_nose_limit": nose_limit("gnl"),
+            "gauge_glow": glow("gg")}
