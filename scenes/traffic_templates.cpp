@@ -59,6 +59,38 @@ class PinAtRightEdge final : public Component {
     const Canvas* canvas_ = nullptr;
 };
 
+// A car in a lane nearer than the bike's draws over the bike and, at its size, would hide it:
+// while it stands in front of the bike it turns see-through.
+class SeeThroughOverBike final : public Component {
+  public:
+    static constexpr float kAlpha = 0.45f;
+    static constexpr float kFadePerSecond = 4;
+
+    void Start() override {
+        danger_ = gameObject().GetComponent<Danger>();
+        sprite_ = gameObject().GetComponent<SpriteRenderer>();
+        frontWheel_ = engine().FindWithTag("FW");
+    }
+    void Update() override {
+        if (!danger_ || !sprite_) return;
+        const float target = InFront() ? kAlpha : 1.0f;
+        const float step = kFadePerSecond * engine().deltaTime();
+        float& a = sprite_->color.a;
+        a = a < target ? std::min(target, a + step) : std::max(target, a - step);
+    }
+
+  private:
+    bool InFront() const {
+        if (!frontWheel_ || danger_->order <= 4) return false;
+        const float bikeFront = frontWheel_->position().x + 1, bikeRear = bikeFront - BikeLength() - 1;
+        const float half = sprite_->size.x / 2, x = gameObject().position().x;
+        return x - half < bikeFront && x + half > bikeRear;
+    }
+    const Danger* danger_ = nullptr;
+    SpriteRenderer* sprite_ = nullptr;
+    const GameObject* frontWheel_ = nullptr;
+};
+
 PrefabRef FreePlayBike(const PrefabRef& bike, const BikeDef& d) {
     return MakePrefab(bike->name + " on the road", [bike, &d](Engine& e) -> GameObject& {
         GameObject& root = e.CreateObject("BikeOnRoad");
@@ -167,6 +199,7 @@ PrefabRef Traffic(const TrafficDef& d, bool warned) {
         auto& danger = body.AddComponent<Danger>();
         danger.parent = &root;
         danger.speed = d.speed;
+        if (!d.bonus) body.AddComponent<SeeThroughOverBike>();
         if (warned) AddWarning(e, root, body, d);
         return root;
     });

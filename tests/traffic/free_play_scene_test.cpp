@@ -112,6 +112,34 @@ TEST_F(FreePlaySceneTest, CarsAreSizedAgainstTheBikeAndStandInsideTheirLanes) {
         }
 }
 
+TEST_F(FreePlaySceneTest, ANearerLanesCarInFrontOfTheBikeTurnsSeeThrough) {
+    const struct {
+        const char* what;
+        int32_t bikeLane, carLane;
+        float carX;
+        bool seeThrough;
+    } cases[] = {
+        {"nearer lane, over the bike", 2, 1, -5, true},
+        {"nearer lane, its tail over the bike's nose", 3, 2, 12, true},
+        {"nearer lane, well ahead", 2, 1, 40, false},
+        {"the bike's own lane", 2, 2, -5, false},
+        {"a farther lane", 0, 1, -5, false},
+    };
+    // The bike stands in lane 0 and the lane changer only says where it rides: no crash, and
+    // the lorry, slow as it is, stays where it was put within a quarter of a second.
+    for (const auto& c : cases) {
+        Ride();
+        Component<RoadUpDown>("BikeCNTRL")->line = c.bikeLane;
+        bp::GameObject& o = Place("Lorry", c.carLane, c.carX);
+        Frames(15);
+        const float alpha = o.FindChild("Car")->GetComponent<bp::SpriteRenderer>()->color.a;
+        if (c.seeThrough)
+            EXPECT_LT(alpha, 0.6f) << c.what;
+        else
+            EXPECT_EQ(alpha, 1.0f) << c.what;
+    }
+}
+
 TEST_F(FreePlaySceneTest, ACarTouchingTheBikeCrashesItOnlyInTheBikesLane) {
     Ride();
     Frames(10);
