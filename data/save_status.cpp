@@ -1,5 +1,8 @@
 #include "data/save_status.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "localization/localization_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -27,7 +30,71 @@ Words WordsOf(SaveStatus::Problem p) {
     return {"PROGRESS NOT SAVED", "SAVE WRITE FAILED"};
 }
 
+// Where the notice may not stand: what the scene draws in its UI, but for backdrops and big
+// panels (a quarter of the screen or more) that take no presses.
+std::vector<bp::Rect> Taken(const bp::Engine& e, const bp::GameObject& notice, float gap) {
+    const float bigArea = static_cast<float>(e.screenWidth()) * e.screenHeight() / 4;
+    std::vector<bp::Rect> taken;
+    for (const auto& o : e.objects()) {
+        const auto* rect = o->GetComponent<bp::UiRect>();
+        if (!rect || !o->activeInHierarchy() || o.get() == &notice) continue;
+        bool inNotice = false;
+        for (const bp::GameObject* q = o->parent(); q && !inNotice; q = q->parent())
+            inNotice = q == &notice;
+        if (inNotice) continue;
+        const auto* text = o->GetComponent<bp::Text>();
+        const bool control = o->GetComponent<bp::Button>() || o->GetComponent<bp::Toggle>() ||
+                             o->GetComponent<bp::Slider>() || o->GetComponent<bp::InputField>();
+        const bool picture = o->GetComponent<bp::Image>() || o->GetComponent<bp::Polyline>();
+        if (!control && !picture && !(text && !text->text().empty())) continue;
+        const bp::Rect r = rect->ScreenRect();
+        if (r.w < 1 || r.h < 1) continue;
+        if (!control && !text && r.w * r.h >= bigArea) continue;
+        taken.push_back({r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap});
+    }
+    return taken;
+}
+
 }  // namespace
+
+void SaveStatus::Place() {
+    auto* rect = panel ? panel->GetComponent<bp::UiRect>() : nullptr;
+    const bp::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return;
+    const float k = canvas->ScaleFactor();
+    const float W = static_cast<float>(engine().screenWidth());
+    const float H = static_cast<float>(engine().screenHeight());
+    const float w = rect->sizeDelta.x * k, h = rect->sizeDelta.y * k;
+    const float margin = 8 * k, step = std::max(1.0f, 12 * k);
+    const std::vector<bp::Rect> taken = Taken(engine(), *panel, 4 * k);
+    const auto fits = [&](float x, float y) {
+        if (x < 0 || y < 0 || x + w > W || y + h > H) return false;
+        for (const bp::Rect& t : taken)
+            if (x < t.x + t.w && t.x < x + w && y < t.y + t.h && t.y < y + h) return false;
+        return true;
+    };
+    const float top = H - margin - h, right = W - margin - w, midX = (W - w) / 2;
+    // Along a row from the middle out, or down a column from the top.
+    const auto row = [&](float y, float& x) {
+        for (float d = 0; midX - d >= margin - 0.5f; d += step)
+            for (const float c : {midX - d, midX + d})
+                if (fits(c, y)) return x = c, true;
+        return false;
+    };
+    const auto column = [&](float x, float& y) {
+        for (float c = top; c >= margin - 0.5f; c -= step)
+            if (fits(x, c)) return y = c, true;
+        return false;
+    };
+    float x = midX, y = top;
+    bool found = row(top, x) || row(margin, x) || (x = right, column(right, y)) ||
+                 (x = margin, column(margin, y));
+    for (float c = top - step; !found && c > margin; c -= step)
+        if (row(c, x)) found = true, y = c;
+    if (!found) x = midX, y = top;
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+    rect->anchoredPosition = {x / k, y / k};
+}
 
 void SaveStatus::Awake() {
     const auto all = engine().FindGameObjectsWithTag("SaveStatus");
@@ -40,7 +107,11 @@ void SaveStatus::Awake() {
 }
 
 void SaveStatus::Update() {
-    if (shownAt_ < 0 || engine().time().unscaledTime - shownAt_ < kShowSeconds) return;
+    if (shownAt_ < 0) return;
+    if (engine().time().unscaledTime - shownAt_ < kShowSeconds) {
+        Place();  // panels open and scenes change under it
+        return;
+    }
     shownAt_ = -1;
     if (panel) panel->SetActive(false);
 }
@@ -61,6 +132,7 @@ void SaveStatus::Report(Problem p) {
         return;
     }
     panel->SetActive(true);
+    Place();
     shownAt_ = engine().time().unscaledTime;
 }
 

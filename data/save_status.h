@@ -12,7 +12,8 @@ class Text;
 // How the save file has fared this session, on an object that survives scene loads (tag
 // "SaveStatus"; a second one brought by a later scene removes itself), and the notice telling
 // the player that progress could not be loaded or saved. The notice never blocks play: it
-// shows for a few seconds over everything and lets every press through. Each cause shows once
+// shows for a few seconds over everything, lets every press through and stands where it covers
+// no word, control or small picture of the scene under it (an edge first). Each cause shows once
 // until a save succeeds again.
 class SaveStatus final : public bp::Component {
   public:
@@ -43,6 +44,10 @@ class SaveStatus final : public bp::Component {
     bool showing() const { return shownAt_ >= 0; }
 
   private:
+    // Moves the notice to the first free spot: along the top edge from the middle out, then
+    // the bottom, right and left edges, then anywhere; the top middle when nothing is free.
+    void Place();
+
     std::set<Problem> shown_;
     double shownAt_ = -1;  // unscaled time the notice appeared; negative when hidden
 };

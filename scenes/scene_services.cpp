@@ -12,16 +12,21 @@ namespace bp {
 
 namespace {
 
-// Over everything, adverts included, and never in the way of a press.
+constexpr Vec2 kNoticeSize{650, 200};
+
+// Over everything, adverts included, and never in the way of a press. Every line is at
+// least 12 px tall on the smallest window (a third of the reference size).
 SaveStatus& AddSaveStatus(Engine& e) {
     GameObject& root = build::MakeCanvas(e, "SaveStatus", Canvas::kAboveEverything + 100);
     root.SetTag("SaveStatus");
-    GameObject& panel =
-        build::MakeImage(e, root, "SaveNotice", "ui/panel_wide.svg", build::kTop, {0, -16}, {1120, 210});
+    GameObject& panel = build::MakeImage(e, root, "SaveNotice", "ui/panel_wide.svg", build::kTop,
+                                         {0, -12}, kNoticeSize);
     panel.GetComponent<Image>()->raycastTarget = false;
-    Text& title = build::MakeText(e, panel, "SaveNoticeTitle", "", 44, build::kTop, {0, -32}, {1040, 62});
+    Text& title = build::MakeText(e, panel, "SaveNoticeTitle", "", 40, build::kTop, {0, -18},
+                                  {kNoticeSize.x - 40, 50});
     title.color = Color::Rgb(0xFFD36B);
-    Text& reason = build::MakeText(e, panel, "SaveNoticeText", "", 30, build::kBottom, {0, 30}, {1040, 56});
+    Text& reason = build::MakeText(e, panel, "SaveNoticeText", "", 36, build::kBottom, {0, 14},
+                                   {kNoticeSize.x - 40, kNoticeSize.y - 92});
     reason.bold = false;
     auto& status = root.AddComponent<SaveStatus>();
     status.panel = &panel;

@@ -71,9 +71,9 @@ TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
     const Cause causes[] = {
         {"a directory where the new file is made", [&] { fs::create_directory(Tmp()); },
          [&] { fs::remove(Tmp()); },
-         "Something else stands where the save file goes. The next save tries again."},
+         "Something stands in the save's\r\nplace; the next save tries again."},
         {"a full disk", [&] { limit = std::make_unique<FileSizeLimit>(16); }, [&] { limit.reset(); },
-         "The disk is full. Free some space; the next save tries again."},
+         "The disk is full. Free some\r\nspace; the next save tries again."},
     };
     Enter(bp::scene::kMainMenu);
     EXPECT_FALSE(Shown()) << "nothing to tell before anything failed";
@@ -82,7 +82,7 @@ TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
         c.make();
         Save()->svSave();
         c.undo();
-        EXPECT_EQ(Shows(), std::string("Progress could not be saved\r\n") + c.reason);
+        EXPECT_EQ(Shows(), std::string("Progress not saved\r\n") + c.reason);
         e.SetTimeScale(0);  // a paused or crashed ride
         WaitItOut();
         c.make();
@@ -98,7 +98,7 @@ TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
     causes[0].make();
     Save()->svSave();
     causes[0].undo();
-    EXPECT_EQ(Shows(), std::string("Progress could not be saved\r\n") + causes[0].reason);
+    EXPECT_EQ(Shows(), std::string("Progress not saved\r\n") + causes[0].reason);
 }
 
 // The notice lives across scene loads with what it has told, stands once, and lets presses
@@ -115,12 +115,13 @@ TEST_F(SaveNoticeTest, TheNoticeOutlivesSceneLoadsAndNeverBlocksAPress) {
     EXPECT_EQ(&Status(), first);
     EXPECT_TRUE(Shown()) << "a scene load does not cut it short";
 
+    // A button the whole screen over leaves the notice no free spot: it stays over the button.
     bp::GameObject& canvas = bp::build::MakeCanvas(e, "Under", 5);
     int clicks = 0;
-    bp::Button& under = bp::build::MakeButton(e, canvas, "Under", "", bp::build::kTop, {0, -80},
-                                              {600, 120}, [&] { ++clicks; });
+    bp::build::MakeButton(e, canvas, "Under", "", bp::build::kStretch, {0, 0}, {0, 0},
+                          [&] { ++clicks; });
     Frames(1);
-    Click(under.gameObject());
+    Click(*Status().panel);
     EXPECT_EQ(clicks, 1) << "the notice over the button lets the press through";
 
     WaitItOut();
@@ -135,8 +136,7 @@ TEST_F(SaveNoticeTest, TheNoticeSpeaksRussian) {
     fs::create_directory(Tmp());
     Save()->svSave();
     EXPECT_EQ(Shows(),
-              "Не удалось сохранить прогресс\r\nНа месте файла сохранения находится что-то "
-              "другое. Следующее сохранение попробует снова.");
+              "Прогресс не сохранён\r\nМесто сохранения занято;\r\nсохранение повторится.");
     fs::remove(Tmp());
 }
 
@@ -146,13 +146,11 @@ TEST_F(SaveNoticeTest, AnUnreadableSaveIsToldAndLeftAloneForTheSession) {
     fs::create_directory(SavePath());
     Enter(bp::scene::kMainMenu);
     EXPECT_EQ(Shows(),
-              "Progress could not be loaded\r\nThe save file cannot be read. It is left "
-              "untouched; nothing is saved until the game restarts.");
+              "Progress not loaded\r\nThe save file cannot be read;\r\nit is kept until a restart.");
     WaitItOut();
     Save()->svSave();
     EXPECT_EQ(Shows(),
-              "Progress could not be saved\r\nThe save file could not be read at start, so it is "
-              "not written over. Restart the game to try again.");
+              "Progress not saved\r\nThe save was unreadable at\r\nstart; restart the game to retry.");
     fs::remove(SavePath());
     Enter(bp::scene::kLevelSelect);
     Save()->svSave();
@@ -165,8 +163,7 @@ TEST_F(SaveNoticeTest, ADamagedSaveIsToldAndKeptAside) {
     ASSERT_TRUE(bp::WriteFileAtomic(SavePath(), "not a save", &error));
     Enter(bp::scene::kMainMenu);
     EXPECT_EQ(Shows(),
-              "Progress could not be loaded\r\nThe save file is damaged. A copy is kept beside "
-              "it; the game starts afresh.");
+              "Progress not loaded\r\nThe save was damaged and set\r\naside; the game starts afresh.");
     EXPECT_TRUE(fs::exists(SavePath() + ".damaged-1"));
     Save()->svSave();
     EXPECT_TRUE(OnDisk()) << "a damaged file kept aside does not stop the saves";

@@ -1,6 +1,7 @@
 // Every registered scene, in both languages, with each of its hidden panels shown in turn, laid
 // out at phone, tablet and desktop window shapes: nothing that should stand apart overlaps,
-// nothing leaves the screen and no text is drawn too small to read.
+// nothing leaves the screen and no text is drawn too small to read. The save notice shows over
+// every one of those screens, each time with another of its texts, and stays readable.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/save_status.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
@@ -128,6 +130,30 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
     return faults;
 }
 
+// The save notice, shown over the scene: on screen, and every line of it at least 12 px tall on
+// any window.
+std::vector<std::string> NoticeFaults(const std::vector<DrawnItem>& drawn, const GameObject& notice,
+                                      int W, int H) {
+    std::vector<std::string> faults;
+    const auto it = std::find_if(drawn.begin(), drawn.end(),
+                                 [&](const DrawnItem& d) { return d.object == &notice; });
+    if (it == drawn.end()) return {"the notice is not drawn"};
+    const DrawnItem& n = *it;
+    constexpr float kSlack = 2;
+    if (n.x < -kSlack || n.y < -kSlack || n.x + n.w > W + kSlack || n.y + n.h > H + kSlack)
+        faults.push_back("the notice is off screen: " + Where(n));
+    int lines = 0;
+    for (const DrawnItem& d : drawn) {
+        if (!IsAncestor(&notice, d.object) || d.textPx == 0) continue;
+        ++lines;
+        if (d.textPx < 12 - 0.5f)
+            faults.push_back("notice text too small (" + std::to_string(std::lround(d.textPx)) +
+                             " px): " + Where(d));
+    }
+    if (lines != 2) faults.push_back("the notice shows " + std::to_string(lines) + " texts, not 2");
+    return faults;
+}
+
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.what; }
 
 class Layout : public ::testing::TestWithParam<Shape> {};
@@ -143,6 +169,13 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
     std::vector<DrawnItem> drawn;
     renderer->SetDrawnItems(&drawn);
     bp::RegisterScenes(e);
+    constexpr SaveStatus::Problem kProblems[] = {
+        SaveStatus::Problem::LoadUnreadable, SaveStatus::Problem::LoadDamaged,
+        SaveStatus::Problem::SaveNoSpace,    SaveStatus::Problem::SaveNotAllowed,
+        SaveStatus::Problem::SaveInTheWay,   SaveStatus::Problem::SaveFailed,
+        SaveStatus::Problem::SaveLocked,
+    };
+    size_t told = 0;
 
     int scenes = 0;
     for (const char* lang : {"en_US", "ru_RU"}) {
@@ -153,9 +186,11 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
             e.LoadSceneImmediate(index);
             for (int f = 0; f < 3; ++f) e.Frame(1.0f / 60);
             // The screen as it opens, then each panel it keeps hidden, shown alone.
+            auto* status = e.FindComponentWithTag<SaveStatus>("SaveStatus");
+            ASSERT_TRUE(status && status->panel);
             std::vector<GameObject*> hidden;
             for (const auto& o : e.objects())
-                if (!o->activeSelf() && (!o->parent() || o->parent()->activeInHierarchy()) &&
+                if (!o->activeSelf() && o.get() != status->panel && (!o->parent() || o->parent()->activeInHierarchy()) &&
                     o->GetComponent<bp::UiRect>())
                     hidden.push_back(o.get());
             for (size_t k = 0; k <= hidden.size(); ++k) {
@@ -172,6 +207,14 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                 for (const std::string& fault : LayoutFaults(drawn, shape.w, shape.h))
                     ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
                                   << state << ": " << fault;
+                // The save notice over it, each time with another of its texts.
+                status->SaveSucceeded();
+                status->Report(kProblems[told++ % std::size(kProblems)]);
+                e.Frame(1.0f / 60);
+                for (const std::string& fault : NoticeFaults(drawn, *status->panel, shape.w, shape.h))
+                    ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
+                                  << state << ": " << fault;
+                status->panel->SetActive(false);
                 if (panel) panel->SetActive(false);
             }
             e.SetTimeScale(1);
