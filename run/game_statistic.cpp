@@ -81,6 +81,7 @@ void GameStatistic::Finish() {
     // A run finishes once: it pays once and its panel stays as it was filled.
     if (finished_) return;
     finished_ = true;
+    finishScore_ = score;
 
     engine().SetTimeScale(0);
     motorSound::MotorMute();

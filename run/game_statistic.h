@@ -75,6 +75,8 @@ public:
 
     // The run has finished (won or not); it never counts again.
     bool finished() const { return finished_; }
+    // `score` as the finish judged and paid it: the finishing step's own points come after.
+    float finishScore() const { return finishScore_; }
 
 private:
     const Level* SelectedLevel() const;
@@ -84,4 +86,5 @@ private:
     static void Hide(bp::GameObject* o);
 
     bool finished_ = false;
+    float finishScore_ = 0;
 };

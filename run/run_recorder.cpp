@@ -71,9 +71,11 @@ void RunRecorder::Update() {
 
 void RunRecorder::AtFinish() {
     finished_ = true;
-    const bool won = gs->score >= static_cast<float>(gs->ScoreGoal);
-    if (!won || (best && gs->score <= best->score) || !store_) return;
-    run.score = gs->score;
+    // Judged by the score the finish paid, as the finish judged the win.
+    const float score = gs->finishScore();
+    const bool won = score >= static_cast<float>(gs->ScoreGoal);
+    if (!won || (best && score <= best->score) || !store_) return;
+    run.score = score;
     keptAsBest_ = store_->Keep(run);
 }
 

@@ -5,8 +5,8 @@
 
 class GameStatistic;
 
-// The finish panel's score against the level's goal: the run's points (truncated, as the
-// finish pays them) beside the first goal, green once the goal is reached, red below it.
+// The finish panel's score against the level's goal: the points the finish judged (truncated,
+// as it pays them) beside the first goal, green when they reach the goal, red below it.
 class RunScoreLine final : public bp::Component {
   public:
     GameStatistic* gs = nullptr;

@@ -80,7 +80,7 @@ TEST_F(RecorderTest, AWonRunThatBeatsTheBestReplacesIt) {
     constexpr int32_t kOldBike = 5;
     constexpr float kNone = -1, kTheSame = -2;  // no best run; one with this run's very score
     RideLevel1(55);
-    const float score55 = Gs().score;  // 55 degrees at 100 km/h earns about 1200 in 1000 m
+    const float score55 = Gs().finishScore();  // 55 degrees at 100 km/h earns about 1200 in 1000 m
     ASSERT_NEAR(score55, 1200, 2);
     const struct {
         float best;
@@ -105,7 +105,7 @@ TEST_F(RecorderTest, AWonRunThatBeatsTheBestReplacesIt) {
         const auto kept = Store().Load(0, 0);
         ASSERT_EQ(kept.has_value(), c.kept);
         if (!kept) continue;
-        EXPECT_EQ(kept->score, c.replaced ? Gs().score : best);
+        EXPECT_EQ(kept->score, c.replaced ? Gs().finishScore() : best);
         EXPECT_EQ(kept->bike == kOldBike, !c.replaced);
         if (c.replaced) {
             EXPECT_EQ(kept->size(), Rec().run.size());

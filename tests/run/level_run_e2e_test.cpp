@@ -60,7 +60,7 @@ TEST_F(LevelRunTest, AutopilotWinsTheFirstLevelFromAFreshStart) {
     ASSERT_FALSE(ride.FindWithTag("GameOver")) << "the autopilot crashed";
     ASSERT_TRUE(gs->finished()) << "not at the line after two minutes: " << gs->distance << " m";
     ASSERT_GE(gs->score, 500.0f) << "the autopilot finished without the first goal";
-    const int paid = static_cast<int>(std::trunc(gs->score));
+    const int paid = static_cast<int>(std::trunc(gs->finishScore()));
     EXPECT_EQ(gs->ScoreText->text(), "Level 1 completed! Score: " + std::to_string(paid) + "\r\n");
 
     const std::string json = Shell(std::string(BP_SAVE_TOOL) + " decrypt " + SavePath());
