@@ -423,18 +423,24 @@ struct Renderer::Impl {
     }
 
     // A line as two triangles a segment; each segment reaches half the width past its ends, so
-    // joints show no notch.
+    // joints show no notch. Points on the rectangle's edge put the stroke's edge there, and the
+    // corners of slanted ends are held inside it: the line never leaves its rectangle.
     void ListPolyline(Engine& e, const Polyline& line, const Rect& rc, float scale) {
         if (line.points.size() < 2) return;
         const float H = static_cast<float>(e.screenHeight());
-        const float half = std::max(1.5f, line.width * scale) * 0.5f;
+        const float half = std::min({std::max(1.5f, line.width * scale) * 0.5f, rc.w * 0.5f, rc.h * 0.5f});
         const uint32_t rgba = Rgba(line.color);
         const SDL_Color c{Uint8(rgba >> 24), Uint8(rgba >> 16), Uint8(rgba >> 8), Uint8(rgba)};
         DrawCmd cmd;
         cmd.kind = DrawCmd::Kind::Triangles;
         cmd.first = static_cast<uint32_t>(vertices.size());
         cmd.dst = {rc.x, H - rc.y - rc.h, rc.w, rc.h};
-        const auto at = [&](Vec2 p) { return Vec2{rc.x + p.x * rc.w, H - (rc.y + p.y * rc.h)}; };
+        const float x0 = rc.x, x1 = rc.x + rc.w, yTop = H - rc.y - rc.h, yBottom = H - rc.y;
+        const auto at = [&](Vec2 p) {
+            return Vec2{x0 + half + Clamp(p.x, 0, 1) * (rc.w - 2 * half),
+                        yBottom - half - Clamp(p.y, 0, 1) * (rc.h - 2 * half)};
+        };
+        float bx0 = x1, bx1 = x0, by0 = yBottom, by1 = yTop;
         for (size_t k = 1; k < line.points.size(); ++k) {
             const Vec2 a = at(line.points[k - 1]), b = at(line.points[k]);
             const Vec2 d = b - a;
@@ -442,11 +448,16 @@ struct Renderer::Impl {
             if (len < 1e-4f) continue;
             const Vec2 u = d / len * half, n{-u.y, u.x};
             const Vec2 a0 = a - u, b0 = b + u;
-            for (const Vec2 p : {a0 + n, a0 - n, b0 + n, b0 + n, a0 - n, b0 - n})
-                vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}});
+            for (const Vec2 p : {a0 + n, a0 - n, b0 + n, b0 + n, a0 - n, b0 - n}) {
+                const float x = Clamp(p.x, x0, x1), y = Clamp(p.y, yTop, yBottom);
+                bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+                vertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, c, SDL_FPoint{0, 0}});
+            }
         }
         cmd.count = static_cast<uint32_t>(vertices.size()) - cmd.first;
-        if (cmd.count > 0) cmds.push_back(cmd);
+        if (cmd.count == 0) return;
+        cmds.push_back(cmd);
+        if (drawn) drawn->push_back({&line.gameObject(), bx0, H - by1, bx1 - bx0, by1 - by0});
     }
 
     static bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {

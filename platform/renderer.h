@@ -18,8 +18,8 @@ class Log;
 
 class GameObject;
 
-// Where one thing landed on screen in a frame (pixels, y up): a UI image or text, or a world
-// sprite drawn over the UI. For layout checks.
+// Where one thing landed on screen in a frame (pixels, y up): a UI image, text or line (the
+// box of its stroke), or a world sprite drawn over the UI. For layout checks.
 struct DrawnItem {
     const GameObject* object = nullptr;
     float x = 0, y = 0, w = 0, h = 0;

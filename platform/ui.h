@@ -97,7 +97,9 @@ public:
 };
 
 // A line through points given in the object's rectangle: (0, 0) its bottom-left corner,
-// (1, 1) its top-right. Drawn as one strip of quads, `width` reference units thick.
+// (1, 1) its top-right. Drawn as one strip of quads, `width` reference units thick, all of it
+// inside the rectangle: a point on an edge (or beyond, which counts as on it) has the stroke's
+// outer side on that edge.
 class Polyline final : public Component {
 public:
     Color color = Color::White();

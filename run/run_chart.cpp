@@ -65,6 +65,17 @@ void RunChart::Update() {
 void RunChart::Place(bp::UiRect& mark, bp::Vec2 at) {
     mark.anchorMin = mark.anchorMax = at;
     mark.anchoredPosition = {0, 0};
+    // Near an edge the mark is moved in until its whole box is on the plot.
+    const bp::GameObject* plot = mark.gameObject().parent();
+    const bp::UiRect* area = plot ? plot->GetComponent<bp::UiRect>() : nullptr;
+    if (area) {
+        const bp::Rect r = area->LocalRect();
+        const auto inward = [](float share, float length, float size) {
+            const float c = share * length, lo = size / 2, hi = length - size / 2;
+            return (lo > hi ? length / 2 : bp::Clamp(c, lo, hi)) - c;
+        };
+        mark.anchoredPosition = {inward(at.x, r.w, mark.sizeDelta.x), inward(at.y, r.h, mark.sizeDelta.y)};
+    }
     mark.gameObject().SetActive(true);
 }
 

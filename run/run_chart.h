@@ -51,6 +51,7 @@ public:
 
 private:
     void Fill();
+    // A mark at `at` (shares of the plot), its whole box kept on the plot.
     static void Place(bp::UiRect& mark, bp::Vec2 at);
     bool filled_ = false;
 };

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/renderer.h"
 #include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 #include "riding/autopilot.h"
@@ -330,6 +332,86 @@ TEST_F(GhostRideTest, ASecondRideRacesTheFirst) {
     ASSERT_TRUE(chart && chart->filled());
     EXPECT_GT(chart->runLine->points.size(), 100u);
     EXPECT_EQ(chart->bestLine->points, chart->runLine->points) << "the same autopilot, the same line";
+}
+
+// Runs that go past the chart's axis at either end, crashing on the edge or in a corner, with
+// a best run as wild: drawn at phone, laptop and wide-phone sizes, every line and mark of the
+// game-over chart stays on its plot, and what is past the axis lies along the plot's edge.
+TEST_F(GhostRideTest, NothingOnTheRunChartLeavesItsPlot) {
+    struct Leg {
+        int metres;  // one sample a metre
+        float angle;
+        bool frontDown;
+    };
+    const struct {
+        const char* what;
+        std::vector<Leg> legs;  // ridden one after the other from 0 m; the last sample crashes
+    } cases[] = {
+        {"a wheelie over onto the back", {{300, 40, false}, {100, 95, false}, {20, 150, false}, {1, 178, false}}},
+        {"a stoppie over the front", {{300, 0, true}, {100, -85, true}, {1, -175, true}}},
+        {"over in the first metres", {{8, 170, false}}},
+        {"a landing on the line, then over the front", {{970, 0, true}, {29, 120, false}, {1, -150, true}}},
+    };
+    const std::pair<int, int> windows[] = {{640, 360}, {1280, 720}, {2400, 1080}};
+    for (const auto& [w, h] : windows) {
+        auto renderer = bp::Renderer::CreateHeadless(w, h, e.log());
+        ASSERT_TRUE(renderer);
+        std::vector<bp::DrawnItem> drawn;
+        renderer->SetDrawnItems(&drawn);
+        e.SetRenderer(renderer.get());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(w) + "x" + std::to_string(h));
+            GhostTrack track;
+            track.Reserve();
+            int metre = 0;
+            float highest = 0, lowest = 0;
+            for (const Leg& leg : c.legs)
+                for (int k = 0; k < leg.metres; ++k, ++metre) {
+                    track.Record({static_cast<float>(metre), leg.angle, 100, -14.1f, -14.1f, leg.frontDown, true,
+                                  leg.angle < 0});
+                    highest = std::max(highest, leg.angle);
+                    lowest = std::min(lowest, leg.angle);
+                }
+            std::filesystem::remove_all(dir.At(GhostStore::kDirectory));
+            track.score = 900;
+            KeepBest(track);
+            Enter(6);
+            e.FindWithTag("FW")->GetComponent<FWPref>()->motoBody->GetComponent<MotoBody>()->Crash();
+            Rec().run.Clear();
+            for (size_t i = 0; i < track.size(); ++i) Rec().Record(track.At(i));
+            Frames(60);  // the panel comes in after the frozen crash
+            ASSERT_TRUE(Component<RunChart>("GameOverChart")->filled());
+
+            std::vector<std::string> seen;
+            for (const bp::DrawnItem& d : drawn) {
+                const std::string name = d.object->name();
+                if (name != "RunLine" && name != "BestLine" && name != "CrashMark" && name.rfind("Landing", 0) != 0)
+                    continue;
+                seen.push_back(name);
+                const bp::Rect plot = d.object->parent()->GetComponent<bp::UiRect>()->ScreenRect();
+                constexpr float kRounding = 0.01f;  // pixels
+                EXPECT_GE(d.x, plot.x - kRounding) << name;
+                EXPECT_GE(d.y, plot.y - kRounding) << name;
+                EXPECT_LE(d.x + d.w, plot.x + plot.w + kRounding) << name;
+                EXPECT_LE(d.y + d.h, plot.y + plot.h + kRounding) << name;
+                // Past the axis is along the edge, not short of it.
+                float above = highest, below = lowest;
+                if (name == "CrashMark") above = below = c.legs.back().angle;
+                if (name.rfind("Landing", 0) == 0) continue;
+                const float slack = name == "CrashMark" ? 4.0f : 1.0f;  // a glyph's own margin
+                if (above > RunChart::kTop) {
+                    EXPECT_NEAR(d.y + d.h, plot.y + plot.h, slack) << name << " on the top edge";
+                }
+                if (below < RunChart::kBottom) {
+                    EXPECT_NEAR(d.y, plot.y, slack) << name << " on the bottom edge";
+                }
+            }
+            for (const char* must : {"RunLine", "BestLine", "CrashMark"})
+                EXPECT_NE(std::find(seen.begin(), seen.end(), must), seen.end()) << must << " is drawn";
+        }
+        e.SetRenderer(nullptr);
+        renderer->SetDrawnItems(nullptr);
+    }
 }
 
 }  // namespace
