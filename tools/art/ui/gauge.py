@@ -73,24 +73,25 @@ def balance_mark(pfx):
     return doc(S, S, [], body)
 
 
-def limit(pfx):
-    """A red edge at 0 degrees with red over the band past it, to the dial's end whatever the
-    bike (loop-over angles run from about 90 to 145 degrees)."""
-    body = [path(arc(R, 0, 100), fill="none", stroke="#FF3B2F", stroke_width=BAND_W + 4)]
+def red_zone(p0, p1):
+    """A red edge at 0 degrees with red over the band from p0 to p1."""
+    body = [path(arc(R, p0, p1), fill="none", stroke="#FF3B2F", stroke_width=BAND_W + 4)]
     x0, y0 = at(R - BAND_W / 2 - 8, 0)
     x1, y1 = at(R + BAND_W / 2 + 8, 0)
     body.append(line(x0, y0, x1, y1, stroke="#FF3B2F", stroke_width=6, stroke_linecap="round"))
     return doc(S, S, [], body)
+
+
+def limit(pfx):
+    """The loop-over limit, red past it to the dial's end whatever the bike (loop-over angles run
+    from about 90 to 145 degrees)."""
+    return red_zone(0, 100)
 
 
 def nose_limit(pfx):
-    """The nose-down mirror of the loop-over limit: a red edge at 0 degrees with red under the
-    band past it, to the dial's end (nose-over angles lie near 75 degrees)."""
-    body = [path(arc(R, -40, 0), fill="none", stroke="#FF3B2F", stroke_width=BAND_W + 4)]
-    x0, y0 = at(R - BAND_W / 2 - 8, 0)
-    x1, y1 = at(R + BAND_W / 2 + 8, 0)
-    body.append(line(x0, y0, x1, y1, stroke="#FF3B2F", stroke_width=6, stroke_linecap="round"))
-    return doc(S, S, [], body)
+    """The nose-over limit, its mirror: red under the band past it to the dial's end (nose-over
+    angles lie near 75 degrees)."""
+    return red_zone(-40, 0)
 
 
 def glow(pfx):
