@@ -186,9 +186,8 @@ void BuildFreePlayScene(Engine& e) {
     BuildHud(e, hud, sc, fps, rud);
     BuildPausePanel(e, panels, sc, fps);
     BuildGameOverPanel(e, panels, sc, fps);
-    if (GameObject* pause = e.Find("PauseButton"))
-        HidePauseUnderPanels(controls, *pause->GetComponent<Button>(),
-                             {sc.pausePanel, e.Find("GameOverPanel")});
+    HideHudUnderPanels(controls, {e.Find("PauseButton"), e.Find("FinishButton")},
+                       {sc.pausePanel, e.Find("GameOverPanel")});
     AddSceneServices(e, nullptr, nullptr);
 
     if (e.config().HasFlag("autopilot")) {

@@ -227,7 +227,7 @@ void BuildGameScene(Engine& e) {
     BuildGameOverPanel(e, panels, sc, recorder);
     Text* coins = nullptr;
     BuildFinishPanel(e, panels, sc, gs, recorder, coins);
-    HidePauseUnderPanels(controls, pause, {sc.pausePanel, e.Find("GameOverPanel"), gs.FinishPanel});
+    HideHudUnderPanels(controls, {&pause.gameObject()}, {sc.pausePanel, e.Find("GameOverPanel"), gs.FinishPanel});
     AddSceneServices(e, coins, nullptr);
 
     if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Score);

@@ -8,23 +8,23 @@ namespace bp::build {
 
 namespace {
 
-class PauseButtonKeeper final : public Component {
+class HudControlsKeeper final : public Component {
 public:
-    GameObject* button = nullptr;
+    std::vector<GameObject*> controls;
     std::vector<GameObject*> panels;
     void Update() override {
-        if (!button) return;
         bool any = false;
         for (GameObject* p : panels) any = any || (p && p->activeSelf());
-        if (button->activeSelf() == any) button->SetActive(!any);
+        for (GameObject* c : controls)
+            if (c && c->activeSelf() == any) c->SetActive(!any);
     }
 };
 
 }  // namespace
 
-void HidePauseUnderPanels(GameObject& owner, Button& pause, std::vector<GameObject*> panels) {
-    auto& keeper = owner.AddComponent<PauseButtonKeeper>();
-    keeper.button = &pause.gameObject();
+void HideHudUnderPanels(GameObject& owner, std::vector<GameObject*> controls, std::vector<GameObject*> panels) {
+    auto& keeper = owner.AddComponent<HudControlsKeeper>();
+    keeper.controls = std::move(controls);
     keeper.panels = std::move(panels);
 }
 

@@ -39,9 +39,9 @@ Modal MakeSideModal(Engine& e, GameObject& canvas, const std::string& name, Vec2
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
                         std::function<void()> f);
 
-// Hides the ride's pause button while any of `panels` is up (it would only lie dead under
-// them); the watcher lives on `owner`.
-void HidePauseUnderPanels(GameObject& owner, Button& pause, std::vector<GameObject*> panels);
+// Hides the HUD's `controls` (pause, finish) while any of `panels` is up: they would only lie
+// dead under them or stand beside the panel's own. The watcher lives on `owner`.
+void HideHudUnderPanels(GameObject& owner, std::vector<GameObject*> controls, std::vector<GameObject*> panels);
 
 // The chapter of the saved record (the first one when there is none). Scenery is chosen while
 // a scene is built, before the save component has started, so it reads the file itself.

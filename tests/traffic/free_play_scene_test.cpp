@@ -14,6 +14,7 @@
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "run/run_test_util.h"
+#include "run/scenes.h"
 #include "scenes/game_setup.h"
 #include "scenes/traffic_templates.h"
 #include "traffic/arrow.h"
@@ -188,6 +189,29 @@ TEST_F(FreePlaySceneTest, TheGameOverPanelTellsANewBestIsKeptOnlyByFinish) {
         ASSERT_TRUE(hint);
         EXPECT_EQ(hint->activeInHierarchy(), c.hint);
     }
+}
+
+TEST_F(FreePlaySceneTest, TheHudsPauseAndFinishStepAsideForThePanels) {
+    Ride();
+    auto shown = [this] {
+        const bool pause = e.Find("PauseButton")->activeInHierarchy();
+        EXPECT_EQ(pause, e.Find("FinishButton")->activeInHierarchy());
+        return pause;
+    };
+    Scenes& sc = *e.Find("Scenes")->GetComponent<Scenes>();
+    Frames(2);
+    EXPECT_TRUE(shown());
+    sc.Pause();
+    Frames(2);
+    EXPECT_TRUE(e.Find("PausePanel")->activeSelf());
+    EXPECT_FALSE(shown()) << "paused";
+    sc.Pause();
+    Frames(2);
+    EXPECT_TRUE(shown()) << "resumed";
+    Body().Crash();
+    Frames(120);
+    ASSERT_TRUE(e.FindWithTag("GameOver"));
+    EXPECT_FALSE(shown()) << "game over";
 }
 
 class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInterface<std::pair<int, int>> {
