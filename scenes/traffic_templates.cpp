@@ -39,24 +39,38 @@ class CarryRider final : public Component {
 class PinAtRightEdge final : public Component {
   public:
     const GameObject* target = nullptr;
-    static constexpr float kMargin = 12;  // canvas units from the edge
+    static constexpr float kMargin = 12;  // canvas units from the edge or the pad beside it
 
     void Start() override {
         cam_ = engine().FindObjectOfType<Camera2D>();
         rect_ = gameObject().GetComponent<UiRect>();
         canvas_ = rect_ ? rect_->canvas() : nullptr;
+        for (const char* name : {"GasPadLook", "GasPadGauge", "BrakePadLook", "BrakePadGauge"})
+            if (const GameObject* o = engine().Find(name)) pads_.push_back(o->GetComponent<UiRect>());
     }
     void Update() override {
         if (!cam_ || !rect_ || !canvas_ || !target) return;
-        const float right = 2 * cam_->WorldToScreen(cam_->gameObject().position().xy()).x;
+        const float scale = canvas_->ScaleFactor();
+        float right = 2 * cam_->WorldToScreen(cam_->gameObject().position().xy()).x;
         const float y = cam_->WorldToScreen(target->position().xy()).y;
-        rect_->anchoredPosition = Vec2{right, y} * (1.0f / canvas_->ScaleFactor()) - Vec2{kMargin, 0};
+        // A pad drawn at the right edge in the sign's lane stays in sight: the sign stands
+        // just inside it, so neither hides the other and the thumb covers no warning.
+        const float half = rect_->sizeDelta.y * scale / 2;
+        const float middle = right / 2;
+        for (const UiRect* pad : pads_) {
+            if (!pad || !pad->gameObject().activeInHierarchy()) continue;
+            const Rect r = pad->ScreenRect();
+            if (r.x + r.w / 2 < middle || y + half <= r.y || y - half >= r.y + r.h) continue;
+            right = std::min(right, r.x);
+        }
+        rect_->anchoredPosition = Vec2{right, y} * (1.0f / scale) - Vec2{kMargin, 0};
     }
 
   private:
     const Camera2D* cam_ = nullptr;
     UiRect* rect_ = nullptr;
     const Canvas* canvas_ = nullptr;
+    std::vector<const UiRect*> pads_;
 };
 
 // A car in a lane nearer than the bike's draws over the bike and, at its size, would hide it:

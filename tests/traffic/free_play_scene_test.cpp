@@ -13,6 +13,7 @@
 #include "platform/sprite_renderer.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
+#include "riding/pad_setting.h"
 #include "run/run_test_util.h"
 #include "run/scenes.h"
 #include "scenes/game_setup.h"
@@ -246,6 +247,37 @@ class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInt
     }
     // Where a world point lands on screen.
     bp::Vec2 OnScreen(bp::Vec2 world) { return e.FindObjectOfType<bp::Camera2D>()->WorldToScreen(world); }
+    // A bus and a taxi far off to the right in the oncoming lanes: each warning stands in its own
+    // lane's band at the right edge, or just inside a drawn pad there, clear of the HUD, the
+    // drawn pads and the other warning.
+    void CheckWarnings() {
+        bp::GameObject& bus = Place("Bus", 3, 110);
+        bp::GameObject& taxi = Place("Taxi", 2, 250);
+        Frames(2);
+        const char* pads[] = {"GasPadLook", "GasPadGauge", "BrakePadLook", "BrakePadGauge"};
+        std::vector<bp::Rect> signs;
+        for (const auto& [o, lane] : {std::pair{&bus, 3}, std::pair{&taxi, 2}}) {
+            const Arrow* arrow = o->GetComponentInChildren<Arrow>();
+            ASSERT_TRUE(arrow);
+            EXPECT_TRUE(arrow->arrowG->activeInHierarchy());
+            const bp::Rect r = arrow->arrowG->GetComponent<bp::UiRect>()->ScreenRect();
+            EXPECT_TRUE(Inside(r, Screen())) << lane;
+            float edge = Screen().w;  // where the sign should reach: the edge or a pad in its lane
+            for (const char* pad : pads) {
+                const bp::Rect p = Ui(pad);
+                EXPECT_FALSE(Overlap(r, p)) << lane << " " << pad;
+                if (p.x > Screen().w / 2 && Overlap({0, r.y, Screen().w, r.h}, p)) edge = std::min(edge, p.x);
+            }
+            EXPECT_GT(r.x + r.w, edge - Screen().w * 0.03f) << lane;
+            const float middle = r.y + r.h / 2;
+            EXPECT_LT(middle, OnScreen({0, tt::kLaneBands[lane][0]}).y) << lane;
+            EXPECT_GT(middle, OnScreen({0, tt::kLaneBands[lane][1]}).y) << lane;
+            for (const char* other : {"ScoreLabel", "BestLabel", "BalanceGauge", "Speedo", "FinishButton"})
+                EXPECT_FALSE(Overlap(r, Ui(other))) << lane << " " << other;
+            signs.push_back(r);
+        }
+        EXPECT_FALSE(Overlap(signs[0], signs[1]));
+    }
     std::unique_ptr<bp::Renderer> renderer;
 };
 
@@ -288,25 +320,7 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
     // Cars far off to the right in both oncoming lanes: their warnings stand at the right edge,
     // each in its own lane's band, apart from each other and from the HUD.
     e.DestroyImmediate(sports);
-    bp::GameObject& bus = Place("Bus", 3, 110);
-    bp::GameObject& taxi = Place("Taxi", 2, 250);
-    Frames(2);
-    std::vector<bp::Rect> signs;
-    for (const auto& [o, lane] : {std::pair{&bus, 3}, std::pair{&taxi, 2}}) {
-        const Arrow* arrow = o->GetComponentInChildren<Arrow>();
-        ASSERT_TRUE(arrow);
-        EXPECT_TRUE(arrow->arrowG->activeInHierarchy());
-        const bp::Rect r = arrow->arrowG->GetComponent<bp::UiRect>()->ScreenRect();
-        EXPECT_TRUE(Inside(r, Screen())) << lane;
-        EXPECT_GT(r.x + r.w, Screen().w * 0.97f) << lane;
-        const float middle = r.y + r.h / 2;
-        EXPECT_LT(middle, OnScreen({0, tt::kLaneBands[lane][0]}).y) << lane;
-        EXPECT_GT(middle, OnScreen({0, tt::kLaneBands[lane][1]}).y) << lane;
-        for (const char* other : {"ScoreLabel", "BestLabel", "BalanceGauge", "Speedo", "FinishButton"})
-            EXPECT_FALSE(Overlap(r, Ui(other))) << lane << " " << other;
-        signs.push_back(r);
-    }
-    EXPECT_FALSE(Overlap(signs[0], signs[1]));
+    CheckWarnings();
     Shoot("free_play_warning");
 
     Fps().score = 1234;  // a first run: a new best
@@ -316,6 +330,13 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneAWarningABonusAndTheGameOverPanel) {
     EXPECT_TRUE(e.FindWithTag("GameOver"));
     for (const char* b : {"GameOverRetryButton", "GameOverFinishButton"})
         EXPECT_TRUE(Inside(Ui(b), Ui("GameOverPanelBox"))) << b;
+
+    // With the pads swapped, the brake pad's picture is the one at the right edge.
+    pad_setting::SetSwapped(e.prefs(), true);
+    Ride();
+    Frames(5);
+    CheckWarnings();
+    Shoot("free_play_warning_swapped");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FreePlayScreens,
