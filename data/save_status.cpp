@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/sprite_renderer.h"
 #include "platform/ui.h"
 
 namespace {
@@ -30,26 +31,92 @@ Words WordsOf(SaveStatus::Problem p) {
     return {"PROGRESS NOT SAVED", "SAVE WRITE FAILED"};
 }
 
+// About where a label's glyphs land inside its rectangle (wide letters assumed): most labels
+// are far narrower than the rectangle laid out for them.
+bp::Rect GlyphsOf(const bp::Text& t, const bp::Rect& r, float scale) {
+    size_t lines = 1, chars = 0, most = 0;
+    for (const unsigned char c : t.text()) {
+        if (c == '\n') {
+            ++lines;
+            chars = 0;
+        } else if (c != '\r' && (c & 0xC0) != 0x80) {
+            most = std::max(most, ++chars);
+        }
+    }
+    const float px = t.fontSize * scale;
+    const float w = most * px * (t.bold ? 0.8f : 0.68f), h = lines * px * 1.3f;
+    const float fit = std::min({1.0f, r.w / std::max(w, 1.0f), r.h / std::max(h, 1.0f)});
+    // Left or right set text runs as far as its rectangle lets it, for all the notice can tell.
+    bp::Rect g{r.x, r.y, t.align == bp::TextAlign::Center ? w * fit : r.w, h * fit};
+    if (t.align == bp::TextAlign::Center) g.x += (r.w - g.w) / 2;
+    if (t.align == bp::TextAlign::Right) g.x += r.w - g.w;
+    if (t.valign == bp::TextVAlign::Middle) g.y += (r.h - g.h) / 2;
+    if (t.valign == bp::TextVAlign::Top) g.y += r.h - g.h;
+    return g;
+}
+
 // Where the notice may not stand: what the scene draws in its UI, but for backdrops and big
-// panels (a quarter of the screen or more) that take no presses.
+// panels and touch areas (a quarter of the screen or more).
 std::vector<bp::Rect> Taken(const bp::Engine& e, const bp::GameObject& notice, float gap) {
     const float bigArea = static_cast<float>(e.screenWidth()) * e.screenHeight() / 4;
+    const auto within = [](const bp::GameObject& o, const auto& isOuter) {
+        for (const bp::GameObject* q = o.parent(); q; q = q->parent())
+            if (isOuter(*q)) return true;
+        return false;
+    };
+    // A panel's veil, laid over the whole screen to catch presses and holding the panel, hides
+    // what is under it (a backdrop holds nothing).
+    const auto isVeil = [&](const bp::GameObject& o) {
+        const auto* img = o.GetComponent<bp::Image>();
+        const auto* rect = o.GetComponent<bp::UiRect>();
+        if (!img || !img->raycastTarget || !rect || !o.activeInHierarchy()) return false;
+        if (std::none_of(o.children().begin(), o.children().end(),
+                         [](const bp::GameObject* c) { return c->activeSelf(); }))
+            return false;
+        const bp::Rect r = rect->ScreenRect();
+        return r.x <= 1 && r.y <= 1 && r.w >= e.screenWidth() - 2 && r.h >= e.screenHeight() - 2;
+    };
+    bool veiled = false;
+    for (const auto& o : e.objects()) veiled = veiled || isVeil(*o);
     std::vector<bp::Rect> taken;
+    const bp::Camera2D* camera = nullptr;
+    for (const auto& o : e.objects())
+        if (!camera && o->activeInHierarchy()) camera = o->GetComponent<bp::Camera2D>();
+    for (const auto& o : e.objects()) {
+        // Pictures of the world drawn over the UI (slides, chapter pictures).
+        const auto* sprite = o->GetComponent<bp::SpriteRenderer>();
+        if (camera && sprite && !veiled && sprite->order >= bp::SpriteRenderer::kOverlayOrder &&
+            o->activeInHierarchy()) {
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const float u : {0.0f, 1.0f})
+                for (const float v : {0.0f, 1.0f}) {
+                    const bp::Vec2 p = camera->WorldToScreen(o->TransformPoint(
+                        {(u - sprite->pivot.x) * sprite->size.x, (v - sprite->pivot.y) * sprite->size.y}));
+                    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+                }
+            if ((x1 - x0) * (y1 - y0) < bigArea)
+                taken.push_back({x0 - gap, y0 - gap, x1 - x0 + 2 * gap, y1 - y0 + 2 * gap});
+        }
+    }
     for (const auto& o : e.objects()) {
         const auto* rect = o->GetComponent<bp::UiRect>();
         if (!rect || !o->activeInHierarchy() || o.get() == &notice) continue;
-        bool inNotice = false;
-        for (const bp::GameObject* q = o->parent(); q && !inNotice; q = q->parent())
-            inNotice = q == &notice;
-        if (inNotice) continue;
+        if (within(*o, [&](const bp::GameObject& q) { return &q == &notice; })) continue;
+        if (veiled && !within(*o, isVeil)) continue;
         const auto* text = o->GetComponent<bp::Text>();
         const bool control = o->GetComponent<bp::Button>() || o->GetComponent<bp::Toggle>() ||
                              o->GetComponent<bp::Slider>() || o->GetComponent<bp::InputField>();
         const bool picture = o->GetComponent<bp::Image>() || o->GetComponent<bp::Polyline>();
         if (!control && !picture && !(text && !text->text().empty())) continue;
-        const bp::Rect r = rect->ScreenRect();
+        bp::Rect r = rect->ScreenRect();
         if (r.w < 1 || r.h < 1) continue;
-        if (!control && !text && r.w * r.h >= bigArea) continue;
+        if (text && !text->text().empty()) {
+            const bp::Canvas* c = rect->canvas();
+            r = GlyphsOf(*text, r, c ? c->ScaleFactor() : 1);
+        } else if (r.w * r.h >= bigArea) {
+            continue;
+        }
         taken.push_back({r.x - gap, r.y - gap, r.w + 2 * gap, r.h + 2 * gap});
     }
     return taken;
@@ -66,7 +133,7 @@ void SaveStatus::Place() {
     const float H = static_cast<float>(engine().screenHeight());
     const float w = rect->sizeDelta.x * k, h = rect->sizeDelta.y * k;
     const float margin = 8 * k, step = std::max(1.0f, 12 * k);
-    const std::vector<bp::Rect> taken = Taken(engine(), *panel, 4 * k);
+    const std::vector<bp::Rect> taken = Taken(engine(), *panel, 12 * k);
     const auto fits = [&](float x, float y) {
         if (x < 0 || y < 0 || x + w > W || y + h > H) return false;
         for (const bp::Rect& t : taken)
@@ -74,23 +141,21 @@ void SaveStatus::Place() {
         return true;
     };
     const float top = H - margin - h, right = W - margin - w, midX = (W - w) / 2;
-    // Along a row from the middle out, or down a column from the top.
-    const auto row = [&](float y, float& x) {
-        for (float d = 0; midX - d >= margin - 0.5f; d += step)
-            for (const float c : {midX - d, midX + d})
-                if (fits(c, y)) return x = c, true;
-        return false;
-    };
-    const auto column = [&](float x, float& y) {
-        for (float c = top; c >= margin - 0.5f; c -= step)
-            if (fits(x, c)) return y = c, true;
-        return false;
-    };
     float x = midX, y = top;
-    bool found = row(top, x) || row(margin, x) || (x = right, column(right, y)) ||
-                 (x = margin, column(margin, y));
-    for (float c = top - step; !found && c > margin; c -= step)
-        if (row(c, x)) found = true, y = c;
+    const auto at = [&](float cx, float cy) { return fits(cx, cy) && (x = cx, y = cy, true); };
+    // Along a row from the middle out, or down a column from the top.
+    const auto row = [&](float cy) {
+        for (float d = 0; midX - d >= margin - 0.5f; d += step)
+            if (at(midX - d, cy) || at(midX + d, cy)) return true;
+        return false;
+    };
+    const auto column = [&](float cx) {
+        for (float cy = top; cy >= margin - 0.5f; cy -= step)
+            if (at(cx, cy)) return true;
+        return false;
+    };
+    bool found = row(top) || row(margin) || column(right) || column(margin);
+    for (float cy = top - step; !found && cy > margin; cy -= step) found = row(cy);
     if (!found) x = midX, y = top;
     rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
     rect->anchoredPosition = {x / k, y / k};

@@ -12,7 +12,7 @@ namespace bp {
 
 namespace {
 
-constexpr Vec2 kNoticeSize{650, 200};
+constexpr Vec2 kNoticeSize{610, 190};
 
 // Over everything, adverts included, and never in the way of a press. Every line is at
 // least 12 px tall on the smallest window (a third of the reference size).
@@ -23,10 +23,10 @@ SaveStatus& AddSaveStatus(Engine& e) {
                                          {0, -12}, kNoticeSize);
     panel.GetComponent<Image>()->raycastTarget = false;
     Text& title = build::MakeText(e, panel, "SaveNoticeTitle", "", 40, build::kTop, {0, -18},
-                                  {kNoticeSize.x - 40, 50});
+                                  {kNoticeSize.x - 12, 50});
     title.color = Color::Rgb(0xFFD36B);
     Text& reason = build::MakeText(e, panel, "SaveNoticeText", "", 36, build::kBottom, {0, 14},
-                                   {kNoticeSize.x - 40, kNoticeSize.y - 92});
+                                   {kNoticeSize.x - 12, kNoticeSize.y - 92});
     reason.bold = false;
     auto& status = root.AddComponent<SaveStatus>();
     status.panel = &panel;

@@ -84,9 +84,9 @@ std::string Where(const DrawnItem& d) {
     return s.str();
 }
 
-// The faults in one drawn frame, one per line.
-std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W, int H) {
-    // A full-screen press-catching image (a panel's veil) hides everything drawn before it.
+// Where a full-screen press-catching image (a panel's veil) was drawn last: it hides everything
+// drawn before it.
+size_t TopVeil(const std::vector<DrawnItem>& drawn, int W, int H) {
     size_t top = 0;
     for (size_t i = 0; i < drawn.size(); ++i) {
         const DrawnItem& d = drawn[i];
@@ -95,6 +95,12 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
             d.w >= W - 2 && d.h >= H - 2)
             top = i;
     }
+    return top;
+}
+
+// The faults in one drawn frame, one per line.
+std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W, int H) {
+    const size_t top = TopVeil(drawn, W, H);
     std::vector<const DrawnItem*> items;
     for (size_t i = top; i < drawn.size(); ++i) {
         const DrawnItem& d = drawn[i];
@@ -130,8 +136,9 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
     return faults;
 }
 
-// The save notice, shown over the scene: on screen, and every line of it at least 12 px tall on
-// any window.
+// The save notice, shown over the scene: on screen, every line of it at least 12 px tall on any
+// window, and covering no word, control, plate or icon of the scene (pictures and touch areas a
+// quarter of the screen or larger are backdrops, panels and pads it may lie on).
 std::vector<std::string> NoticeFaults(const std::vector<DrawnItem>& drawn, const GameObject& notice,
                                       int W, int H) {
     std::vector<std::string> faults;
@@ -143,8 +150,17 @@ std::vector<std::string> NoticeFaults(const std::vector<DrawnItem>& drawn, const
     if (n.x < -kSlack || n.y < -kSlack || n.x + n.w > W + kSlack || n.y + n.h > H + kSlack)
         faults.push_back("the notice is off screen: " + Where(n));
     int lines = 0;
-    for (const DrawnItem& d : drawn) {
-        if (!IsAncestor(&notice, d.object) || d.textPx == 0) continue;
+    for (size_t i = TopVeil(drawn, W, H); i < drawn.size(); ++i) {
+        const DrawnItem& d = drawn[i];
+        if (d.w < 1 || d.h < 1 || &d == &n || IsAncestor(d.object, &notice)) continue;
+        if (!IsAncestor(&notice, d.object)) {
+            if (d.textPx == 0 && !d.overUi && d.w * d.h >= W * H / 4.0f) continue;
+            const float ox = std::min(n.x + n.w, d.x + d.w) - std::max(n.x, d.x);
+            const float oy = std::min(n.y + n.h, d.y + d.h) - std::max(n.y, d.y);
+            if (ox > kSlack && oy > kSlack) faults.push_back("the notice covers " + Where(d));
+            continue;
+        }
+        if (d.textPx == 0) continue;
         ++lines;
         if (d.textPx < 12 - 0.5f)
             faults.push_back("notice text too small (" + std::to_string(std::lround(d.textPx)) +
