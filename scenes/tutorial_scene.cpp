@@ -44,6 +44,12 @@ GameObject& BuildSlide(Engine& e, int index) {
     GameObject& slide = e.CreateObject("Slide" + std::to_string(index + 1));
     slide.SetTag("Slide");
     slide.AddComponent<Canvas>().sortOrder = 10;
+    // Each slide names its own keys: the free-ride one adds the lane keys.
+    LocalizedText& keys =
+        Caption(e, slide, "KeysHint", 34, kTop, {0, -128}, {1400, 84}, TextAlign::Center);
+    keys.key = index == kSlideCount - 1 ? "FP KEYS HINT" : "KEYS HINT";
+    TextOf(keys).color = kDim;
+    TextOf(keys).bold = false;
     GameObject& band = UiObject(e, slide, "SlideBand", kStretch, {0, -12}, {0, -404});
     GameObject& root = UiObject(e, band, "SlideBody", kCenter, {0, 0}, {1800, 600});
     root.AddComponent<FitInParent>().margin = {20, 10};
@@ -107,11 +113,6 @@ void BuildTutorialScene(Engine& e) {
         Caption(e, canvas, "Title", 72, kTop, {0, -22}, {1100, 106}, TextAlign::Center);
     title.key = "TUTORIAL";
     TextOf(title).outline = 4;
-    LocalizedText& keys =
-        Caption(e, canvas, "KeysHint", 34, kTop, {0, -128}, {1400, 84}, TextAlign::Center);
-    keys.key = "KEYS HINT";
-    TextOf(keys).color = kDim;
-    TextOf(keys).bold = false;
 
     auto& tutorial = managerObj.AddComponent<Tutorial>();
     for (int i = 0; i < kSlideCount; ++i)

@@ -66,8 +66,11 @@ TEST_F(MenuScenesTest, TheMenuButtonsLeadToTheirScreensAndBack) {
 
     ClickNamed("GotItButton");
     EXPECT_EQ(e.activeSceneIndex(), 2) << "not before the last slide";
+    EXPECT_NE(TextOf("KeysHint").find("throttle"), std::string::npos) << TextOf("KeysHint");
     for (int i = 0; i < 3; ++i) ClickNamed("NextSlide");
     EXPECT_EQ(e.FindWithTag("Slide")->name(), "Slide4");
+    EXPECT_NE(TextOf("KeysHint").find("lanes"), std::string::npos)
+        << "the free-ride slide names the lane keys: " << TextOf("KeysHint");
     ClickNamed("GotItButton");
     EXPECT_EQ(e.activeSceneIndex(), 0);
 
