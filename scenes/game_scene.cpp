@@ -155,7 +155,7 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
         .GetComponent<Image>()
         ->raycastTarget = false;
     OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, {-200, 412}, {400, 100}).key = "FINISH";
-    Text& result = OutlinedText(e, layout, "ScoreText", 46, kCenter, {0, 285}, {940, 130});
+    Text& result = OutlinedText(e, layout, "ScoreText", 46, kCenter, {0, 205}, {940, 110});
     gs.ScoreText = &result;
 
     // The run's score against the goal, won or lost.
@@ -171,14 +171,14 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     coin.GetComponent<Image>()->raycastTarget = false;
     coins = &OutlinedText(e, layout, "CoinsText", 54, kCenter, {355, -62}, {210, 76}, TextAlign::Left);
 
-    MakeRunChart(e, layout, kCenter, {0, -265}, {940, 290}, recorder);
+    MakeRunChart(e, layout, kCenter, {0, -235}, {940, 250}, recorder);
 
-    LocalizeButton(SecondaryButton(e, layout, "FinishMenuButton", {-330, -470}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, layout, "FinishMenuButton", {-330, -432}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizeButton(SecondaryButton(e, layout, "FinishRetryButton", {-30, -470}, [&sc] { sc.Retry(); })).key = "RETRY";
-    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -470}, {320, 124}, [&gs] { gs.PlayNext(); });
+    LocalizeButton(SecondaryButton(e, layout, "FinishRetryButton", {-30, -432}, [&sc] { sc.Retry(); })).key = "RETRY";
+    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -432}, {320, 124}, [&gs] { gs.PlayNext(); });
     LocalizeButton(next).key = "NEXT LEVEL";
-    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -470}, {320, 124},
+    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -432}, {320, 124},
                                [&sc] { sc.LoadScene(kChapterScene); });
     LocalizeButton(chaps).key = "CHAPTERS";
     gs.next = &next.gameObject();
