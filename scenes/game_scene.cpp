@@ -73,6 +73,16 @@ public:
     }
 };
 
+// The finish title shares the header with the rating, or has it to itself when no rating shows.
+class FinishTitlePlace final : public Component {
+public:
+    GameStatistic* gs = nullptr;
+    void Update() override {
+        const bool rated = gs && gs->starExist && !gs->starExist->destroyed();
+        gameObject().GetComponent<UiRect>()->anchoredPosition.x = rated ? -200.0f : 0.0f;
+    }
+};
+
 void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     GameObject& barFrame = MakeImage(e, canvas, "ProgressFrame", "ui/bar_frame.svg", kTop, {kHudX, -22}, {640, 36});
     barFrame.GetComponent<Image>()->raycastTarget = false;
@@ -154,7 +164,9 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     MakeImage(e, layout, "FinishPanelBox", "ui/panel.svg", kCenter, {0, -20}, {1000, 1030})
         .GetComponent<Image>()
         ->raycastTarget = false;
-    OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, {-200, 412}, {400, 100}).key = "FINISH";
+    LocalizedText& title = OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, {0, 412}, {400, 100});
+    title.key = "FINISH";
+    title.gameObject().AddComponent<FinishTitlePlace>().gs = &gs;
     Text& result = OutlinedText(e, layout, "ScoreText", 46, kCenter, {0, 205}, {940, 110});
     gs.ScoreText = &result;
 
