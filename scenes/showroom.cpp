@@ -86,8 +86,11 @@ LocalizedText& LabelOf(Button& b) {
 }
 
 GameObject& ShowroomPanel(Engine& e, GameObject& canvas) {
+    // The panel keeps below the coin plate and above the bottom edge, shrinking on short screens.
+    GameObject& band = UiObject(e, canvas, "PanelBand", kStretch, {0, -62}, {0, -164});
     GameObject& panel =
-        MakeImage(e, canvas, "Panel", "ui/panel.svg", kRight, {-48, -40}, kShowroomPanelSize);
+        MakeImage(e, band, "Panel", "ui/panel.svg", kRight, {-48, 0}, kShowroomPanelSize);
+    panel.AddComponent<FitInParent>();
     panel.GetComponent<Image>()->raycastTarget = false;
     return panel;
 }
