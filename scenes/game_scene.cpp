@@ -56,9 +56,10 @@ constexpr float kRideCameraY = -7;  // the bottom edge at the road's bottom, y -
 // The HUD keeps to the strip between the brake pad (left 0.4 of the height) and the throttle
 // pad (right 0.7 of the height): its centre, in reference units from the screen's centre.
 constexpr float kHudX = -162;
-// The balance gauge, under the score where the eye already is.
+// The balance gauge, at the top beside the bars: lower down it would cover the bike on short
+// screens, the rider at rest and the front wheel in a wheelie.
 constexpr float kGaugeSize = 210;
-const Vec2 kGaugePos{kHudX, -190 - kGaugeSize / 2};
+const Vec2 kGaugePos{kHudX + 320 + 10 + kGaugeSize / 2, -20 - kGaugeSize / 2};
 
 // Grows the info plate with its text: two lines of speed and points, more with a hint.
 class InfoPlateFit final : public Component {
