@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the libFuzzer targets (the fuzz preset: clang, ASan + UBSan) and runs every one of
-# them at once for SECONDS each (default 30). The corpus each run grows is kept in
-# build/fuzz/corpus/<target> for the next run; the seeds in fuzz/corpus/<target> are read only.
-# A finding leaves its input in build/fuzz/runs/<target>/ and makes the script fail.
+# them at once for SECONDS each (default 30). Inputs a run discovers are kept under
+# build/fuzz/corpus/, one folder a target, for the next run; the committed starting inputs
+# under fuzz/corpus/ are never written. A finding leaves its input under build/fuzz/runs/ in
+# the target's folder and makes the script fail.
 set -eu
 cd "$(dirname "$0")/.."
 RUN_SECONDS="${1:-30}"
