@@ -136,7 +136,9 @@ TEST_F(ShopTest, BuyIsOpenExactlyWhenTheCoinsCoverThePrice) {
         Press("BuyButton");
         TheShop().BuyButton();  // nor does the operation itself when the coins fall short
         EXPECT_EQ(Save()->sv.coins, c.open ? 0 : c.coins);
-        if (c.open) EXPECT_EQ(Disk().coins, 0);
+        if (c.open) {
+            EXPECT_EQ(Disk().coins, 0);
+        }
     }
 }
 

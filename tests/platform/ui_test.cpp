@@ -85,7 +85,9 @@ TEST_F(UiTest, FitInParentShrinksABlockOnlyWhereTheScreenIsShort) {
         EXPECT_GE(b.y, a.y + 20 * sf - 0.5f);
         EXPECT_LE(b.y + b.h, a.y + a.h - 20 * sf + 0.5f);
         EXPECT_GE(b.x, a.x + 40 * sf - 0.5f);
-        if (c.shrinks) EXPECT_NEAR(b.h, a.h - 40 * sf, 1) << "as large as it can be";
+        if (c.shrinks) {
+            EXPECT_NEAR(b.h, a.h - 40 * sf, 1) << "as large as it can be";
+        }
     }
 }
 
