@@ -37,6 +37,7 @@ bool Ghost::Build() {
     frontAt_ = fw->position().xy();
     frontInBody_ = bikeBody_->LocalToWorld().Inverse().Apply(frontAt_);
 
+    bestMoves_ = recorder->best->MoveSeconds();
     root_ = &engine().CreateObject("GhostRider");
     bp::GameObject* bikeRoot = bikeBody_->parent() ? bikeBody_->parent() : bikeBody_;
     CopyPictures(*bikeRoot);
@@ -60,7 +61,8 @@ void Ghost::CopyPictures(bp::GameObject& from) {
 }
 
 void Ghost::Pose() {
-    const TrackSample g = recorder->best->StateAt(recorder->DrawnSeconds());
+    const double since = std::max(0.0, recorder->DrawnSecondsMoving());
+    const TrackSample g = recorder->best->StateAt(bestMoves_ + since);
     offset_ = (g.distance - recorder->DrawnDistance()) * kUnitsPerMetre;
     const bool inView = std::abs(offset_) < reach_;
     root_->SetActive(inView);

@@ -13,7 +13,8 @@ class RunRecorder;
 
 // The best run of the level ridden beside this one: a translucent, tinted copy of the chosen
 // bike and rider's pictures, drawn behind the bike, that stands ahead of it or behind it by
-// how much farther the best run had come at the same moment. Only pictures: no body, no
+// how much farther the best run had come at the same moment. The two runs are timed from
+// their first movement, so a best run that idled at the start waits for this one. Only pictures: no body, no
 // collider, nothing the physics sees. Shown when the level has a best run and ghosts are on.
 class Ghost final : public bp::Component {
 public:
@@ -28,8 +29,11 @@ public:
     void Update() override;
 
     bool shown() const;
+    // There is a best run to race (it may be out of view).
+    bool racing() const { return root_ != nullptr; }
     // World units ahead of the bike (negative: behind) at the moment drawn.
     float offset() const { return offset_; }
+    float leadMetres() const { return offset_ / kUnitsPerMetre; }
     bp::GameObject* root() const { return root_; }
 
 private:
@@ -49,5 +53,6 @@ private:
     bp::Vec2 rearAt_, frontAt_;  // the axles at rest, world units
     bp::Vec2 frontInBody_;       // the front axle in the body's frame
     float offset_ = 0;
+    double bestMoves_ = 0;  // seconds into the best run when its bike first moved
     float reach_ = 60;  // beyond this many units from the bike the copy is out of view
 };

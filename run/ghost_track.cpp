@@ -90,6 +90,13 @@ double GhostTrack::Seconds() const {
     return static_cast<double>(samples_.size() - 1) * stepsPerSample_ * stepSeconds;
 }
 
+double GhostTrack::MoveSeconds() const {
+    const int16_t moving = Quantize({0, 0, kMovingKmh}).speed;
+    for (size_t i = 0; i < samples_.size(); ++i)
+        if (samples_[i].speed >= moving) return static_cast<double>(i) * stepsPerSample_ * stepSeconds;
+    return 0;
+}
+
 TrackSample GhostTrack::StateAt(double seconds) const {
     if (samples_.empty()) return {};
     const double spacing = static_cast<double>(stepsPerSample_) * stepSeconds;

@@ -63,6 +63,12 @@ public:
     TrackSample At(size_t i) const;
     // Seconds from the first sample to the last.
     double Seconds() const;
+    // Seconds from the first sample to the first in which the bike moves (kMovingKmh or
+    // faster): a run that idled at the start is raced from its first throttle. 0 when it
+    // never moves.
+    double MoveSeconds() const;
+    // Slower than this the bike stands: in the air at the start the drive holds 1 km/h.
+    static constexpr float kMovingKmh = 2;
     // The bike at `seconds` after the first sample, between the samples around it; before the
     // first it stands at the first, after the last it rides on at the last speed.
     TrackSample StateAt(double seconds) const;

@@ -1,5 +1,7 @@
 #include "run/run_recorder.h"
 
+#include <algorithm>
+
 #include "data/save_system.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -57,6 +59,7 @@ void RunRecorder::Sample() {
 
 void RunRecorder::Record(const TrackSample& s) {
     run.Record(s);
+    if (movedAt_ < 0 && s.speed >= GhostTrack::kMovingKmh) movedAt_ = static_cast<int64_t>(steps_);
     lastDistance_ = steps_ == 0 ? s.distance : distance_;
     distance_ = s.distance;
     ++steps_;
@@ -83,6 +86,11 @@ double RunRecorder::DrawnSeconds() const {
     if (steps_ < 2) return 0;
     const double t = engine().time().interpolation;
     return (static_cast<double>(steps_ - 2) + t) * run.stepSeconds;
+}
+
+double RunRecorder::DrawnSecondsMoving() const {
+    if (movedAt_ < 0) return -1;
+    return std::max(0.0, DrawnSeconds() - static_cast<double>(movedAt_) * run.stepSeconds);
 }
 
 float RunRecorder::DrawnDistance() const {

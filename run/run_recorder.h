@@ -47,12 +47,15 @@ public:
     // (between the last two steps, as the bodies are).
     double DrawnSeconds() const;
     float DrawnDistance() const;
+    // Seconds since the bike first moved, at the moment drawn; negative until it has.
+    double DrawnSecondsMoving() const;
 
 private:
     void Sample();
     void AtFinish();
     std::unique_ptr<GhostStore> store_;
     uint64_t steps_ = 0;
+    int64_t movedAt_ = -1;  // the first counted step in which the bike moved
     float distance_ = 0, lastDistance_ = 0;
     bool finished_ = false, crashed_ = false, keptAsBest_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -204,17 +205,27 @@ protected:
     }
 };
 
-// The bike stands (both wheels down, 0 m) while the best run rode on at 10 m/s: the ghost
-// stands ahead by that distance in world units and leaves the view once it is far.
+// While the bike stands (both wheels down, 0 m) the ghost of a best run that rode off at once
+// waits beside it; once the bike moves, the ghost stands ahead by how much farther the best
+// run (10 m/s) had come in as long, in world units, and leaves the view once it is far.
 TEST_F(GhostRideTest, TheGhostStandsAheadByTheDistanceDifference) {
     KeepBest(SteadyRun(20));
     Enter(6);
     Frames(45);
     ASSERT_TRUE(Component<GameStatistic>("GameStatistic")->start);
     ASSERT_TRUE(TheGhost().shown());
-    const double t = Rec().DrawnSeconds();
-    EXPECT_GT(t, 0.6);
+    EXPECT_GT(Rec().DrawnSeconds(), 0.6);
+    EXPECT_LT(Rec().DrawnSecondsMoving(), 0) << "the bike has not moved";
     // The best run's first sample was 0.2 m in.
+    EXPECT_NEAR(TheGhost().offset(), (0.2 - Rec().DrawnDistance()) * Ghost::kUnitsPerMetre, 0.01);
+
+    e.input().PushKeyDown(bp::Key::D);
+    Frames(20);
+    e.input().PushKeyUp(bp::Key::D);
+    Frames(10);
+    ASSERT_TRUE(TheGhost().shown());
+    const double t = Rec().DrawnSecondsMoving();
+    EXPECT_GT(t, 0.2);
     EXPECT_NEAR(TheGhost().offset(), (10 * t + 0.2 - Rec().DrawnDistance()) * Ghost::kUnitsPerMetre, 0.01);
     // Every picture of the bike and rider has its copy, shifted by the offset.
     const bp::GameObject* wheel = e.FindWithTag("RWAnim");
@@ -239,9 +250,43 @@ TEST_F(GhostRideTest, TheGhostStandsAheadByTheDistanceDifference) {
         EXPECT_LT(s->color.a, 0.6f) << c->name() << " is see-through";
     }
 
-    Frames(120);  // 2 s more: 20 m ahead is out of the view of a 1280x720 screen
+    Frames(240);  // 4 s more: over 20 m ahead is out of the view of a 1280x720 screen
     EXPECT_FALSE(TheGhost().shown());
     EXPECT_GT(TheGhost().offset(), 40);
+}
+
+// A best run that idled 3 s before its first throttle, raced by a ride on the same keys from
+// its very start: the ghost rides beside the bike, in view, through the first seconds.
+TEST_F(GhostRideTest, ABestRunThatIdledAtTheStartIsShownFromTheFirstThrottle) {
+    // Throttle pulses: 0.6 s held, 0.4 s let go, five times, `idle` frames after the start.
+    auto ride = [&](int idle, const std::function<void(int)>& eachFrame) {
+        Enter(6);
+        for (int i = 0; i < idle + 300; ++i) {
+            const int k = i - idle;
+            if (k >= 0 && k % 60 == 0) e.input().PushKeyDown(bp::Key::D);
+            if (k >= 0 && k % 60 == 36) e.input().PushKeyUp(bp::Key::D);
+            e.Frame(1.0f / 60);
+            eachFrame(k);
+        }
+    };
+    ride(180, [](int) {});
+    GhostTrack best = Rec().run;
+    ASSERT_NEAR(best.MoveSeconds(), 3, 0.3) << "idled about 3 s";
+    ASSERT_GT(best.At(best.size() - 1).distance, 15) << "then rode off";
+    best.score = 900;
+    KeepBest(best);
+
+    int shown = 0, frames = 0;
+    float furthest = 0;
+    ride(0, [&](int k) {
+        if (k < 30) return;  // the bike settles on the road
+        ++frames;
+        if (TheGhost().shown()) ++shown;
+        furthest = std::max(furthest, std::abs(TheGhost().offset()));
+    });
+    EXPECT_EQ(shown, frames) << "in view every frame of the first 5 s";
+    EXPECT_LT(furthest, 4) << "world units between the bike and the ghost of its own riding";
+    EXPECT_GT(Rec().DrawnDistance(), 15);
 }
 
 // The same autopilot ride with and without a ghost beside it: the physics cannot tell.

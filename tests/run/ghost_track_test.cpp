@@ -124,4 +124,34 @@ TEST(GhostTrackTest, StateAtInterpolatesAndRidesOnPastTheEnd) {
     }
 }
 
+// A run is raced from the step its bike first moves: idling at the start (the drive's 1 km/h
+// in the air included) does not count, nor does a spacing doubled by a long run.
+TEST(GhostTrackTest, MoveSecondsIsWhereTheBikeFirstMoves) {
+    const struct {
+        const char* what;
+        int idleSteps;  // of 0.02 s standing before the throttle
+        float idleKmh;
+        int steps;  // in all
+        double moves;
+    } cases[] = {
+        {"moving from the first sample", 0, 0, 100, 0},
+        {"three seconds idle", 150, 0, 400, 3},
+        {"settling at 1 km/h is standing", 40, 1, 100, 0.8},
+        {"never moves", 100, 0, 100, 0},
+        {"idle, then a run long enough to double the spacing", 150, 0, int(GhostTrack::kCapacity) + 500, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GhostTrack track;
+        track.Reserve();
+        float distance = 0;
+        for (int i = 0; i < c.steps; ++i) {
+            const float kmh = i < c.idleSteps ? c.idleKmh : 20 + 0.1f * static_cast<float>(i - c.idleSteps);
+            distance += kmh * 0.02f / 3.6f;
+            track.Record({distance, 0, kmh, -14, -14, true, true, false});
+        }
+        EXPECT_NEAR(track.MoveSeconds(), c.moves, 1e-6);
+    }
+}
+
 }  // namespace
