@@ -77,9 +77,10 @@ public:
     bool finished() const { return finished_; }
     // `score` as the finish judged and paid it: the finishing step's own points come after.
     float finishScore() const { return finishScore_; }
+    // The catalogue level being ridden, or null when the save names none.
+    const Level* SelectedLevel() const;
 
 private:
-    const Level* SelectedLevel() const;
     std::string Localized(const std::string& key) const;
     void Win(int32_t paid, const Level& level);
     void ShowStars(bp::Vec3 at, const Level& level);

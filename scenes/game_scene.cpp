@@ -18,8 +18,10 @@
 #include "riding/pad_setting.h"
 #include "riding/speedo.h"
 #include "run/game_statistic.h"
+#include "run/crash_summary.h"
 #include "run/ghost.h"
 #include "run/goal.h"
+#include "run/goal_marks.h"
 #include "run/info_text.h"
 #include "run/panel_reveal.h"
 #include "run/pause_key.h"
@@ -30,6 +32,7 @@
 #include "run/run_score_line.h"
 #include "run/score.h"
 #include "scenes/bike_templates.h"
+#include "scenes/button_row.h"
 #include "scenes/ride_panels.h"
 #include "scenes/ride_pieces.h"
 #include "scenes/rider_templates.h"
@@ -60,6 +63,11 @@ constexpr float kHudX = -162;
 // screens, the rider at rest and the front wheel in a wheelie.
 constexpr float kGaugeSize = 210;
 const Vec2 kGaugePos{kHudX + 320 + 10 + kGaugeSize / 2, -20 - kGaugeSize / 2};
+// The HUD's and the panels' smallest texts: 12 px on a 640x360 window.
+constexpr float kHudCaptionSize = 36;
+constexpr float kPanelSmallText = 38;  // the panels shrink a little to fit the screen
+// A panel button: 44 px tall on a 640x360 window.
+constexpr float kPanelButtonHeight = kSecondaryButtonSize.y;
 
 // Grows the info plate with its text: two lines of speed and points, more with a hint.
 class InfoPlateFit final : public Component {
@@ -74,18 +82,57 @@ public:
     }
 };
 
-// The finish title shares the header with the rating, or has it to itself when no rating shows.
-class FinishTitlePlace final : public Component {
+// The finish panel's header: the title beside the rating, or alone when none shows. A failed
+// run is headed by its result text ("Level not completed!") instead of the title, and the line
+// under the header says how many points it was short of the first goal.
+class FinishHeader final : public Component {
 public:
+    static constexpr Vec2 kHeaderAt{0, 412};
+    static constexpr Vec2 kResultAt{0, 272};
     GameStatistic* gs = nullptr;
+    GameObject* title = nullptr;
+    Text* result = nullptr;
+    GameObject* shortfall = nullptr;
     void Update() override {
-        const bool rated = gs && gs->starExist && !gs->starExist->destroyed();
-        gameObject().GetComponent<UiRect>()->anchoredPosition.x = rated ? -200.0f : 0.0f;
+        if (!gs || !title || !result) return;
+        const bool rated = gs->starExist && !gs->starExist->destroyed();
+        title->GetComponent<UiRect>()->anchoredPosition.x = rated ? -200.0f : 0.0f;
+        const bool failed = gs->finished() && gs->finishScore() < static_cast<float>(gs->ScoreGoal);
+        if (title->activeSelf() == failed) title->SetActive(!failed);
+        if (shortfall && shortfall->activeSelf() != failed) shortfall->SetActive(failed);
+        auto* r = result->gameObject().GetComponent<UiRect>();
+        r->anchoredPosition = failed ? kHeaderAt : kResultAt;
+        r->sizeDelta = failed ? Vec2{900, 100} : Vec2{940, 80};
+        result->fontSize = failed ? 60.0f : 46.0f;
+        result->color = failed ? Color::Rgb(0xFF8A7A) : Color::White();
     }
 };
 
+// The level's three goals in a row at height `y`, `pitch` apart: a star, lit once the run's
+// score reached the goal, and the goal's points beside it.
+GoalMarks& MakeGoalMarks(Engine& e, GameObject& parent, const std::string& name, float y, float pitch,
+                         GameStatistic& gs) {
+    GameObject& row = UiObject(e, parent, name, kCenter, {0, y}, {3 * pitch, 70});
+    auto& marks = row.AddComponent<GoalMarks>();
+    marks.gs = &gs;
+    for (size_t i = 0; i < 3; ++i) {
+        const float x = (static_cast<float>(i) - 1) * pitch;
+        const std::string n = std::to_string(i + 1);
+        GameObject& star = MakeImage(e, row, name + "Star" + n, GoalMarks::kEmptyStar, kCenter, {x - 70, 0}, {64, 64});
+        marks.stars[i] = star.GetComponent<Image>();
+        marks.stars[i]->raycastTarget = false;
+        marks.goals[i] = &OutlinedText(e, row, name + "Goal" + n, 52, kCenter, {x + 55, 0}, {170, 66}, TextAlign::Left);
+    }
+    return marks;
+}
+
+// A bar's caption, inside its left end over the fill.
+void BarCaption(Engine& e, GameObject& bar, const std::string& name, const char* key) {
+    OutlinedLabel(e, bar, name, kHudCaptionSize, kLeft, {20, 0}, {360, 46}, TextAlign::Left).key = key;
+}
+
 void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
-    GameObject& barFrame = MakeImage(e, canvas, "ProgressFrame", "ui/bar_frame.svg", kTop, {kHudX, -22}, {640, 36});
+    GameObject& barFrame = MakeImage(e, canvas, "ProgressFrame", "ui/bar_frame.svg", kTop, {kHudX, -18}, {640, 46});
     barFrame.GetComponent<Image>()->raycastTarget = false;
     GameObject& barFill = MakeImage(e, barFrame, "ProgressFill", "ui/bar_fill.svg", kStretch, {0, 0}, {0, 0});
     auto& fill = *barFill.GetComponent<Image>();
@@ -93,6 +140,7 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
     barFill.AddComponent<ProgressBar>().img = &fill;
+    BarCaption(e, barFrame, "ProgressCaption", "DISTANCE");
 
     GameObject& starFrame = MakeImage(e, canvas, "StarBarFrame", "ui/starbar_frame.svg", kTop, {kHudX, -72}, {640, 50});
     starFrame.GetComponent<Image>()->raycastTarget = false;
@@ -102,6 +150,7 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     goal.progress->raycastTarget = false;
     goal.progress->fillMethod = FillMethod::Horizontal;
     goal.progress->fillAmount = 0;
+    BarCaption(e, starFrame, "StarBarCaption", "GOALS");
     // "123/500": the run's points and the next goal, side by side under the bar.
     Text& points = OutlinedText(e, canvas, "ScoreLabel", 54, kTop, {kHudX - 150, -128}, {300, 70}, TextAlign::Right);
     points.gameObject().AddComponent<Score>().txt = &points;
@@ -122,40 +171,53 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
 }
 
 void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
-    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1000, 620});
+    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1080, 640});
     OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
-    LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 60}, {560, 130}, [&sc] { sc.Pause(); }))
+    LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 72}, {560, kPanelButtonHeight},
+                              [&sc] { sc.Pause(); }))
         .key = "RESUME";
-    LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -110}, [&sc] { sc.Retry(); })).key = "RETRY";
-    LocalizeButton(SecondaryButton(e, *m.root, "PauseMenuButton", {160, -110}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+    LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -100}, [&sc] { sc.Retry(); })).key = "RETRY";
+    LocalizeButton(SecondaryButton(e, *m.root, "PauseMenuButton", {160, -100}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", 34, kCenter, {0, -225}, {940, 90});
+    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", kPanelSmallText, kCenter, {0, -236}, {1020, 96});
     keys.key = "KEYS HINT";
     sc.pausePanel = m.root;
 }
 
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
-// The run's chart sits between the text and the buttons, its crash marked.
-void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, RunRecorder& recorder) {
-    const Modal m = MakeSideModal(e, canvas, "GameOverPanel", {860, 780});
+// Under the title, what the run had when it crashed (its points, how far it got, the goals it
+// reached, and that only a finish pays for them), then the run's chart with its crash marked.
+void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& gs, RunRecorder& recorder) {
+    const Modal m = MakeSideModal(e, canvas, "GameOverPanel", {860, 940});
     m.root->SetTag("GameOver");
     m.root->AddComponent<PanelReveal>();  // the frozen crash is seen first
     GameObject& layout = *m.content;
-    OutlinedLabel(e, layout, "GameOverTitle", 64, kCenter, {0, 320}, {700, 90}).key = "GAME OVER";
-    OutlinedLabel(e, layout, "CrashedText", 56, kCenter, {0, 200}, {700, 90}).key = "CRASHED";
-    MakeRunChart(e, layout, kCenter, {0, -15}, {800, 290}, recorder).gameObject().SetName("GameOverChart");
-    LocalizeButton(MakeButton(e, layout, "GameOverRetryButton", "", kCenter, {160, -272}, {300, 120},
+    OutlinedLabel(e, layout, "GameOverTitle", 64, kCenter, {0, m.headerY}, {700, 90}).key = "GAME OVER";
+    OutlinedLabel(e, layout, "CrashedText", 50, kCenter, {0, 268}, {760, 70}).key = "CRASHED";
+    auto& summary = layout.AddComponent<CrashSummary>();
+    summary.gs = &gs;
+    OutlinedLabel(e, layout, "GameOverScoreCaption", kPanelSmallText, kCenter, {-230, 204}, {300, 50}).key = "SCORE";
+    OutlinedLabel(e, layout, "GameOverDistanceCaption", kPanelSmallText, kCenter, {170, 204}, {460, 50}).key =
+        "DISTANCE";
+    summary.scoreText = &OutlinedText(e, layout, "GameOverScore", 52, kCenter, {-230, 140}, {300, 66});
+    summary.distanceText = &OutlinedText(e, layout, "GameOverDistance", 52, kCenter, {170, 140}, {460, 66});
+    MakeGoalMarks(e, layout, "GameOverGoals", 55, 280, gs);
+    OutlinedLabel(e, layout, "GameOverNote", kPanelSmallText, kCenter, {0, -10}, {800, 50}).key = "CRASH NOTE";
+    MakeRunChart(e, layout, kCenter, {0, -163}, {800, 250}, recorder).gameObject().SetName("GameOverChart");
+    LocalizeButton(SecondaryButton(e, layout, "GameOverMenuButton", {-160, -378}, [&sc] { sc.LoadScene(kMainMenuScene); }))
+        .key = "MENU";
+    LocalizeButton(MakeButton(e, layout, "GameOverRetryButton", "", kCenter, {160, -378}, {300, kPanelButtonHeight},
                               [&sc] { sc.Retry(); }))
         .key = "RETRY";
-    LocalizeButton(SecondaryButton(e, layout, "GameOverMenuButton", {-160, -272}, [&sc] { sc.LoadScene(kMainMenuScene); }))
-        .key = "MENU";
 }
 
-// The finish panel, centred: the title and the rating share the header, then the result text,
-// the run's score against the level's goal beside the coin balance, the run's chart, and MENU,
-// RETRY and one of NEXT LEVEL or CHAPTERS (never both: the finish hides the one that does not
-// apply). The rating is a world sprite placed from the layout's centre: world (7, 15) is the
-// header's right half, (0, 3) the gap over the score line.
+// The finish panel, centred: the title and the rating share the header (a failed run is headed
+// by its result text), then the result text or how far a failed run fell short; the run's score
+// beside the coins it paid (and the coins in hand); the three goals with the reached ones lit;
+// the run's chart; MENU, RETRY and one of NEXT LEVEL or CHAPTERS (never both: the finish hides
+// the one that does not apply), centred as a row. The rating is a world sprite placed from the
+// layout's centre: world (7, 15) is the header's right half, (0, 3) the gap between the score and
+// the coins.
 void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& gs, RunRecorder& recorder,
                       Text*& coins) {
     GameObject& veil = MakeImage(e, canvas, "FinishPanel", "", kStretch, {0, 0}, {0, 0});
@@ -165,35 +227,47 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     MakeImage(e, layout, "FinishPanelBox", "ui/panel.svg", kCenter, {0, -20}, {1000, 1030})
         .GetComponent<Image>()
         ->raycastTarget = false;
-    LocalizedText& title = OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, {0, 412}, {400, 100});
+    LocalizedText& title = OutlinedLabel(e, layout, "FinishTitle", 72, kCenter, FinishHeader::kHeaderAt, {400, 100});
     title.key = "FINISH";
-    title.gameObject().AddComponent<FinishTitlePlace>().gs = &gs;
-    Text& result = OutlinedText(e, layout, "ScoreText", 46, kCenter, {0, 205}, {940, 110});
+    Text& result = OutlinedText(e, layout, "ScoreText", 46, kCenter, FinishHeader::kResultAt, {940, 80});
     gs.ScoreText = &result;
+    Text& shortfall = OutlinedText(e, layout, "GoalShortText", 44, kCenter, FinishHeader::kResultAt, {940, 80});
+    auto& header = layout.AddComponent<FinishHeader>();
+    header.gs = &gs;
+    header.title = &title.gameObject();
+    header.result = &result;
+    header.shortfall = &shortfall.gameObject();
 
-    // The run's score against the goal, won or lost.
+    // The run's score against the goal, won or lost, and what it paid.
     auto& line = layout.AddComponent<RunScoreLine>();
     line.gs = &gs;
-    OutlinedLabel(e, layout, "FinishScoreCaption", 36, kCenter, {-320, 0}, {300, 50}).key = "SCORE";
-    OutlinedLabel(e, layout, "FinishGoalCaption", 36, kCenter, {0, 0}, {300, 50}).key = "GOAL";
-    line.scoreText = &OutlinedText(e, layout, "FinishScore", 64, kCenter, {-320, -62}, {300, 76});
-    line.goalText = &OutlinedText(e, layout, "FinishGoal", 64, kCenter, {0, -62}, {300, 76});
-    // The coin balance, in the third column.
-    OutlinedLabel(e, layout, "FinishCoinsCaption", 36, kCenter, {345, 0}, {250, 50}).key = "COINS";
-    GameObject& coin = MakeImage(e, layout, "CoinIcon", "ui/coin.svg", kCenter, {215, -62}, {60, 60});
+    line.shortText = &shortfall;
+    OutlinedLabel(e, layout, "FinishScoreCaption", kPanelSmallText, kCenter, {-300, 202}, {340, 50}).key = "SCORE";
+    line.scoreText = &OutlinedText(e, layout, "FinishScore", 64, kCenter, {-300, 140}, {340, 76});
+    OutlinedLabel(e, layout, "FinishCoinsCaption", kPanelSmallText, kCenter, {300, 202}, {340, 50}).key = "COINS EARNED";
+    GameObject& coin = MakeImage(e, layout, "CoinIcon", "ui/coin.svg", kCenter, {200, 140}, {56, 56});
     coin.GetComponent<Image>()->raycastTarget = false;
-    coins = &OutlinedText(e, layout, "CoinsText", 54, kCenter, {355, -62}, {210, 76}, TextAlign::Left);
+    line.earnedText = &OutlinedText(e, layout, "EarnedText", 58, kCenter, {352, 140}, {235, 76}, TextAlign::Left);
+    // The coins in hand, smaller, under what the run paid.
+    OutlinedLabel(e, layout, "FinishTotalCaption", kPanelSmallText, kCenter, {215, 78}, {170, 50}, TextAlign::Right)
+        .key = "COINS TOTAL";
+    coins = &OutlinedText(e, layout, "CoinsText", kPanelSmallText, kCenter, {395, 78}, {170, 50}, TextAlign::Left);
+    MakeGoalMarks(e, layout, "FinishGoals", -15, 300, gs);
 
-    MakeRunChart(e, layout, kCenter, {0, -235}, {940, 250}, recorder);
+    MakeRunChart(e, layout, kCenter, {0, -215}, {940, 250}, recorder);
 
-    LocalizeButton(SecondaryButton(e, layout, "FinishMenuButton", {-330, -432}, [&sc] { sc.LoadScene(kMainMenuScene); }))
-        .key = "MENU";
-    LocalizeButton(SecondaryButton(e, layout, "FinishRetryButton", {-30, -432}, [&sc] { sc.Retry(); })).key = "RETRY";
-    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -432}, {320, 124}, [&gs] { gs.PlayNext(); });
+    Button& menu = SecondaryButton(e, layout, "FinishMenuButton", {-330, -440}, [&sc] { sc.LoadScene(kMainMenuScene); });
+    LocalizeButton(menu).key = "MENU";
+    Button& retry = SecondaryButton(e, layout, "FinishRetryButton", {-30, -440}, [&sc] { sc.Retry(); });
+    LocalizeButton(retry).key = "RETRY";
+    Button& next = MakeButton(e, layout, "NextButton", "", kCenter, {300, -440}, {320, kPanelButtonHeight},
+                              [&gs] { gs.PlayNext(); });
     LocalizeButton(next).key = "NEXT LEVEL";
-    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -432}, {320, 124},
+    Button& chaps = MakeButton(e, layout, "ChaptersButton", "", kCenter, {300, -440}, {320, kPanelButtonHeight},
                                [&sc] { sc.LoadScene(kChapterScene); });
     LocalizeButton(chaps).key = "CHAPTERS";
+    layout.AddComponent<ButtonRow>().items = {&menu.gameObject(), &retry.gameObject(), &next.gameObject(),
+                                              &chaps.gameObject()};
     gs.next = &next.gameObject();
     gs.chaps = &chaps.gameObject();
     gs.FinishPanel = &veil;
@@ -234,13 +308,15 @@ void BuildGameScene(Engine& e) {
     gs.Speedo = &speedo.gameObject();
     BuildHud(e, hud, gs);
     MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
-    Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 130, [&sc] { sc.Pause(); });
+    Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 136, [&sc] { sc.Pause(); });
 
     BuildPausePanel(e, panels, sc);
-    BuildGameOverPanel(e, panels, sc, recorder);
+    BuildGameOverPanel(e, panels, sc, gs, recorder);
     Text* coins = nullptr;
     BuildFinishPanel(e, panels, sc, gs, recorder, coins);
-    HideHudUnderPanels(controls, {&pause.gameObject()}, {sc.pausePanel, e.Find("GameOverPanel"), gs.FinishPanel});
+    // The info plate too: the panels give the run's figures, and the side panel would cut it.
+    HideHudUnderPanels(controls, {&pause.gameObject(), gs.InfoText},
+                       {sc.pausePanel, e.Find("GameOverPanel"), gs.FinishPanel});
     AddSceneServices(e, coins, nullptr);
 
     if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Score);

@@ -19,7 +19,7 @@ class PadLook final : public bp::Component {
     bp::Image* picture = nullptr;  // the compact pad
     bp::Image* level = nullptr;    // the gauge's fill, 0..1 upward
 
-    static constexpr float kIdleAlpha = 0.62f;
+    static constexpr float kIdleAlpha = 0.92f;  // solid enough to read as ready
     static constexpr float kPressedAlpha = 1.0f;
     static constexpr float kPressedScale = 0.92f;
 

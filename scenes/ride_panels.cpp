@@ -67,7 +67,7 @@ Modal MakeSideModal(Engine& e, GameObject& canvas, const std::string& name, Vec2
 
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
                         std::function<void()> f) {
-    return MakeButton(e, parent, name, "", kCenter, pos, {280, 112}, std::move(f), false);
+    return MakeButton(e, parent, name, "", kCenter, pos, kSecondaryButtonSize, std::move(f), false);
 }
 
 int SavedChapter(Engine& e) {

@@ -35,7 +35,9 @@ Modal MakeModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 pos
 // half and shrunk to fit it), so that the frozen crash on the left stays in view.
 Modal MakeSideModal(Engine& e, GameObject& canvas, const std::string& name, Vec2 size);
 
-// A panel's secondary button, 280 x 112.
+// A panel's secondary button, kSecondaryButtonSize: 44 px tall on a 640x360 window, the
+// smallest a thumb hits surely.
+inline constexpr Vec2 kSecondaryButtonSize{280, 136};
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
                         std::function<void()> f);
 

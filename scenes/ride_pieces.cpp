@@ -9,8 +9,11 @@
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/speedo.h"
+#include "riding/speedo_needle.h"
 #include "riding/pad_setting.h"
+#include "localization/localized_text.h"
 #include "scenes/pad_look.h"
+#include "scenes/ride_panels.h"
 #include "scenes/ui_builder.h"
 
 namespace bp::build {
@@ -22,6 +25,7 @@ constexpr float kGasSide = 0.7f * 1080;
 constexpr float kBrakeSide = 0.4f * 1080;
 constexpr float kMargin = 30;
 constexpr float kBrakeAnchorHeight = 0.78f;
+constexpr float kCaptionSize = 36;  // 12 px on the smallest window
 
 // A square child at (cx, cy) of its square parent, `share` of its side: it follows the parent
 // when the pad's start sizes it.
@@ -31,9 +35,10 @@ Anchor Share(float cx, float cy, float share) {
 
 // The compact pad drawn on a touch area, centred at (cx, cy) of it and `share` of its side,
 // with its gauge beside it on the side toward the screen's middle (`inward` -1: to the left): a
-// dark track and a fill that grows upward.
+// dark track, a fill that grows upward and, under it, the localized `caption` saying what it
+// measures.
 PadLook& DrawPad(Engine& e, GameObject& area, const std::string& sprite, float cx, float cy,
-                 float share, float inward, Color fillColor) {
+                 float share, float inward, Color fillColor, const char* caption) {
     const Anchor where = Share(cx, cy, share);
     const float near = cx + inward * (share / 2 + 0.015f), far = near + inward * 0.055f;
     auto& touch = *area.GetComponent<Image>();
@@ -54,6 +59,10 @@ PadLook& DrawPad(Engine& e, GameObject& area, const std::string& sprite, float c
     level.raycastTarget = false;
     level.fillMethod = FillMethod::Vertical;
     level.fillAmount = 0;
+    LocalizedText& label = OutlinedLabel(e, gauge, area.name() + "Caption", kCaptionSize, kBottom, {0, -6},
+                                         {260, kCaptionSize * 1.3f});
+    label.key = caption;
+    label.gameObject().GetComponent<UiRect>()->pivot = {0.5f, 1};
     auto& look = area.AddComponent<PadLook>();
     look.picture = &img;
     look.level = &level;
@@ -79,7 +88,7 @@ RidePads MakeRidePads(Engine& e, GameObject* canvas) {
     // its gauge on the inner side shows how far the throttle is open.
     const float gasShare = pad_setting::ThrottleShare(size);
     PadLook& gasLook = DrawPad(e, gas, "ui/pad_gas_knob.svg", x(1 - gasShare / 2 - 0.04f), 0.5f, gasShare,
-                               swapped ? 1 : -1, Color::Rgb(0xFF9A2E, 0.95f));
+                               swapped ? 1 : -1, Color::Rgb(0xFF9A2E, 0.95f), "HUD THROTTLE");
     gasLook.gas = pads.gas;
 
     const Anchor brakeAnchor = swapped
@@ -93,7 +102,7 @@ RidePads MakeRidePads(Engine& e, GameObject* canvas) {
     // Centred on the pad's anchor, where a drag starts; the gauge shows how far it went.
     const float brakeShare = pad_setting::BrakeShare(size);
     PadLook& brakeLook = DrawPad(e, brake, "ui/pad_brake_knob.svg", 0.5f, 0.5f, brakeShare, swapped ? -1 : 1,
-                                 Color::Rgb(0x7FA8FF, 0.95f));
+                                 Color::Rgb(0x7FA8FF, 0.95f), "HUD STOPPIE");
     brakeLook.brake = pads.brake;
     return pads;
 }
@@ -102,6 +111,14 @@ Speedo& MakeSpeedometer(Engine& e, GameObject& canvas, Vec2 pos, float size) {
     GameObject& dial = MakeImage(e, canvas, "Speedo", "ui/speedo.svg", kBottom, pos, {size, size});
     dial.SetTag("Speedo");
     dial.GetComponent<Image>()->raycastTarget = false;  // never in the way of a pad
+    // The needle turns about the dial's centre, under the window the number is written in.
+    auto piece = [&](const char* name, const char* sprite) -> GameObject& {
+        GameObject& o = MakeImage(e, dial, name, sprite, kStretch, {0, 0}, {0, 0});
+        o.GetComponent<Image>()->raycastTarget = false;
+        return o;
+    };
+    dial.AddComponent<SpeedoNeedle>().needle = &piece("SpeedoNeedle", "ui/speedo_needle.svg");
+    piece("SpeedoPlate", "ui/speedo_plate.svg");
     // The number sits in the dial's dark window, in its lower middle.
     Text& number = MakeText(e, dial, "SpeedoText", "0", size * 0.16f, kCenter, {0, -size * 0.15f},
                             {size * 0.36f, size * 0.17f});

@@ -24,8 +24,9 @@ struct RidePads {
 RidePads MakeRidePads(Engine& e, GameObject* canvas = nullptr);
 
 // The speedometer on `canvas`: "Speedo", tag "Speedo", ui/speedo.svg `size` reference units
-// square, anchored at the bottom middle at `pos`, with the Speedo component and its number
-// ("SpeedoText") in the dial's window. Deactivating the tagged object hides both.
+// square, anchored at the bottom middle at `pos`, with its needle ("SpeedoNeedle", turned by a
+// SpeedoNeedle), the Speedo component and its number ("SpeedoText") in the dial's window.
+// Deactivating the tagged object hides them all.
 Speedo& MakeSpeedometer(Engine& e, GameObject& canvas, Vec2 pos = {0, 20}, float size = 300);
 
 // The balance gauge on `canvas`: "BalanceGauge", `size` reference units square at `pos` from

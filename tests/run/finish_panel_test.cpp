@@ -1,6 +1,6 @@
-// The finish panel of the real ride scene: its result text, its score figure and the coins all
-// give the score that the finish judged and paid, even where the finishing step's own points
-// raise the run's score after the finish.
+// The finish panel of the real ride scene: its result text, its score figure, the coins the run
+// paid and a failed run's shortfall all give the score that the finish judged and paid, even
+// where the finishing step's own points raise the run's score after the finish.
 
 #include <gtest/gtest.h>
 
@@ -52,15 +52,17 @@ TEST_F(FinishPanelTest, EveryFigureGivesTheScoreTheFinishPaid) {
         EXPECT_EQ(Shown("FinishScore"), c.paid);
         const bp::Color green = bp::Color::Rgb(0x7CE07C);
         EXPECT_EQ(Component<bp::Text>("FinishScore")->color == green, c.won) << "green only for a win";
-        EXPECT_EQ(Shown("FinishGoal"), "500");
         if (c.won) {
             EXPECT_EQ(Shown("ScoreText"), std::string("Level 1 completed! Score: ") + c.paid + "\r\n");
-            EXPECT_EQ(Shown("CoinsText"), std::string("$") + c.paid);
+            EXPECT_EQ(Shown("EarnedText"), std::string("+") + c.paid) << "what this run paid";
+            EXPECT_EQ(Shown("CoinsText"), std::string("$") + c.paid) << "the coins in hand";
             EXPECT_EQ(Disk().coins, std::stoi(c.paid));
             EXPECT_EQ(Disk().chapters.at(0).levels.at(0).maxScore, std::stoi(c.paid));
         } else {
             const auto* texts = e.FindWithTag("LocalizationManager")->GetComponent<LocalizationManager>();
             EXPECT_EQ(Shown("ScoreText"), texts->GetLocalizedValue("LEVEL NOT COMPLITED!"));
+            EXPECT_EQ(Shown("EarnedText"), "0");
+            EXPECT_EQ(Shown("GoalShortText"), "Short of the first goal: 1") << "500 against the 499 it judged";
             EXPECT_EQ(Disk().coins, 0);
             EXPECT_GE(Gs().score, 500) << "the step's points did reach the goal, after the finish";
         }

@@ -74,8 +74,14 @@ def pad_brake(pfx):
     return doc(400, 400, defs, body)
 
 
+# The speedometer's sweep, clockwise on screen from zero at the lower left to the bike's top
+# speed at the lower right; the game turns the needle over the same angles.
+SPEEDO_FROM, SPEEDO_TO = 135, 405
+SPEEDO_C = 200
+
+
 def speedo(pfx):
-    cx, cy = 200, 200
+    cx, cy = SPEEDO_C, SPEEDO_C
     defs = [lin(f"{pfx}_bez", [(0, "#F1F4FA"), (0.5, "#9AA4B8"), (1, "#596276")]),
             rad(f"{pfx}_face", [(0, "#34427A"), (0.7, "#1B2440"), (1, "#0C1122")], 0.5, 0.42, 0.6),
             lin(f"{pfx}_glass", [(0, WHITE, 0.22), (1, WHITE, 0.0)])]
@@ -83,7 +89,7 @@ def speedo(pfx):
             circle(cx, cy, 194, fill=f"url(#{pfx}_bez)"),
             circle(cx, cy, 182, fill="#0A0E1C"),
             circle(cx, cy, 174, fill=f"url(#{pfx}_face)")]
-    a0, a1 = 135, 405
+    a0, a1 = SPEEDO_FROM, SPEEDO_TO
     # colour band from cool to hot, in short segments
     band = ["#45B4F0", "#4FC3E8", "#6FD1A8", "#B8DB5A", "#FFD23F", "#FFB02E", "#FF8A00", "#FF5E00", "#FF3B2F"]
     n = len(band)
@@ -104,17 +110,35 @@ def speedo(pfx):
         body.append(line(cx + r0 * math.cos(a), cy + r0 * math.sin(a), cx + r1 * math.cos(a),
                          cy + r1 * math.sin(a), stroke=col, stroke_width=7 if major else 3.5,
                          stroke_linecap="round"))
+    # the last fifth, where the drive has little lift left
     body.append(path(arc_path(cx, cy, 168, a0 + 0.8 * (a1 - a0), a1), fill="none", stroke="#FF3B2F",
                      stroke_opacity=0.5, stroke_width=6))
-    # centre boss and the plate the game writes the speed on
-    body += [circle(cx, cy - 34, 22, fill="#0A0E1C", stroke="#8EA3F0", stroke_opacity=0.5, stroke_width=3),
-             circle(cx, cy - 34, 9, fill="#FF8A00"),
-             path(round_rect_path(112, 236, 176, 84, 24), fill="#05080F", fill_opacity=0.7),
-             path(round_rect_path(112, 236, 176, 84, 24), fill="none", stroke="#8EA3F0", stroke_opacity=0.4,
-                  stroke_width=3),
-             path("M44,170 C60,80 140,30 220,30 C290,30 340,70 356,120 C300,80 240,64 190,70 "
-                  "C120,78 70,118 44,170 Z", fill=f"url(#{pfx}_glass)")]
+    body.append(path("M44,170 C60,80 140,30 220,30 C290,30 340,70 356,120 C300,80 240,64 190,70 "
+                     "C120,78 70,118 44,170 Z", fill=f"url(#{pfx}_glass)"))
     return doc(400, 400, defs, body)
+
+
+def speedo_needle(pfx):
+    """The needle over the whole dial's square, pointing right; the game turns it about the
+    centre. Its hub is part of it."""
+    c = SPEEDO_C
+    tip = 152
+    body = [polygon([(c - 24, c - 8), (c + tip, c - 2.5), (c + tip, c + 2.5), (c - 24, c + 8)], fill="#0A0E1C",
+                    fill_opacity=0.55, transform="translate(0,4)"),
+            polygon([(c - 24, c - 7), (c + tip, c - 2), (c + tip, c + 2), (c - 24, c + 7)], fill=WHITE),
+            polygon([(c + tip - 40, c - 3.2), (c + tip, c - 2), (c + tip, c + 2), (c + tip - 40, c + 3.2)],
+                    fill="#FF8A00"),
+            circle(c, c, 22, fill="#0A0E1C", stroke="#8EA3F0", stroke_opacity=0.7, stroke_width=3),
+            circle(c, c, 9, fill="#FF8A00")]
+    return doc(400, 400, [], body)
+
+
+def speedo_plate(pfx):
+    """The window the game writes the speed in, over the needle's lower sweep."""
+    body = [path(round_rect_path(112, 236, 176, 84, 24), fill="#05080F", fill_opacity=0.88),
+            path(round_rect_path(112, 236, 176, 84, 24), fill="none", stroke="#8EA3F0", stroke_opacity=0.4,
+                 stroke_width=3)]
+    return doc(400, 400, [], body)
 
 def _knob(pfx, light, dark, glyph):
     """A compact round pad: solid enough to read at a glance, small enough to leave the road."""
@@ -147,4 +171,5 @@ def pad_brake_knob(pfx):
 
 def all_pads():
     return {"pad_gas": pad_gas("pg"), "pad_brake": pad_brake("pbk"), "speedo": speedo("spd"),
+            "speedo_needle": speedo_needle("spn"), "speedo_plate": speedo_plate("spp"),
             "pad_gas_knob": pad_gas_knob("pgk"), "pad_brake_knob": pad_brake_knob("pbkk")}
