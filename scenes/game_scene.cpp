@@ -11,6 +11,7 @@
 
 #include "data/save_system.h"
 #include "platform/prefs.h"
+#include "platform/sprite_renderer.h"
 #include "localization/localized_text.h"
 #include "platform/engine.h"
 #include "riding/autopilot.h"
@@ -95,8 +96,7 @@ public:
     GameObject* shortfall = nullptr;
     void Update() override {
         if (!gs || !title || !result) return;
-        const bool rated = gs->starExist && !gs->starExist->destroyed();
-        title->GetComponent<UiRect>()->anchoredPosition.x = rated ? -200.0f : 0.0f;
+        title->GetComponent<UiRect>()->anchoredPosition.x = RatedInHeader() ? -200.0f : 0.0f;
         const bool failed = gs->finished() && gs->finishScore() < static_cast<float>(gs->ScoreGoal);
         if (title->activeSelf() == failed) title->SetActive(!failed);
         if (shortfall && shortfall->activeSelf() != failed) shortfall->SetActive(failed);
@@ -105,6 +105,17 @@ public:
         r->sizeDelta = failed ? Vec2{900, 100} : Vec2{940, 80};
         result->fontSize = failed ? 60.0f : 46.0f;
         result->color = failed ? Color::Rgb(0xFF8A7A) : Color::White();
+    }
+
+private:
+    // The rating stands right of the layout's centre in the header; a chapter's three stars
+    // stand on the centre line lower down and leave the header to the title.
+    bool RatedInHeader() const {
+        const GameObject* stars = gs->starExist;
+        const auto* cam = engine().FindObjectOfType<Camera2D>();
+        const auto* layout = gameObject().GetComponent<UiRect>();
+        if (!stars || stars->destroyed() || !cam || !layout) return false;
+        return stars->position().x > cam->ScreenToWorld(layout->ScreenRect().Center()).x + 1;
     }
 };
 
@@ -243,15 +254,15 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     line.gs = &gs;
     line.shortText = &shortfall;
     OutlinedLabel(e, layout, "FinishScoreCaption", kPanelSmallText, kCenter, {-300, 202}, {340, 50}).key = "SCORE";
-    line.scoreText = &OutlinedText(e, layout, "FinishScore", 64, kCenter, {-300, 140}, {340, 76});
+    line.scoreText = &OutlinedText(e, layout, "FinishScore", 64, kCenter, {-300, 140}, {300, 76});
     OutlinedLabel(e, layout, "FinishCoinsCaption", kPanelSmallText, kCenter, {300, 202}, {340, 50}).key = "COINS EARNED";
     GameObject& coin = MakeImage(e, layout, "CoinIcon", "ui/coin.svg", kCenter, {200, 140}, {56, 56});
     coin.GetComponent<Image>()->raycastTarget = false;
     line.earnedText = &OutlinedText(e, layout, "EarnedText", 58, kCenter, {352, 140}, {235, 76}, TextAlign::Left);
     // The coins in hand, smaller, under what the run paid.
-    OutlinedLabel(e, layout, "FinishTotalCaption", kPanelSmallText, kCenter, {215, 78}, {170, 50}, TextAlign::Right)
+    OutlinedLabel(e, layout, "FinishTotalCaption", kPanelSmallText, kCenter, {240, 78}, {170, 50}, TextAlign::Right)
         .key = "COINS TOTAL";
-    coins = &OutlinedText(e, layout, "CoinsText", kPanelSmallText, kCenter, {395, 78}, {170, 50}, TextAlign::Left);
+    coins = &OutlinedText(e, layout, "CoinsText", kPanelSmallText, kCenter, {410, 78}, {150, 50}, TextAlign::Left);
     MakeGoalMarks(e, layout, "FinishGoals", -15, 300, gs);
 
     MakeRunChart(e, layout, kCenter, {0, -215}, {940, 250}, recorder);

@@ -121,7 +121,7 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
     legend.GetComponent<UiRect>()->pivot = {0, 0};
     LegendItem(e, legend, "LegendRun", 0, runItem, kRunLineColor, "THIS RUN");
     chart.bestLegend = &LegendItem(e, legend, "LegendBest", runItem, bestItem, kBestLineColor, "BEST RUN");
-    Text& length = Small(e, plot, "ChartLength", "", kBottomRight, {-8, 2}, {240, 36}, TextAlign::Right,
+    Text& length = Small(e, plot, "ChartLength", "", kBottomRight, {-8, 2}, {240, 46}, TextAlign::Right,
                          {1, 1, 1, 0.8f});
     length.gameObject().GetComponent<UiRect>()->pivot = {1, 0};
     chart.lengthLabel = &length;

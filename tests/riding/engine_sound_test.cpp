@@ -5,6 +5,7 @@
 #include "platform/audio_source.h"
 #include "platform/ui.h"
 #include "riding/motor_sound.h"
+#include "riding/speedo_needle.h"
 #include "tests/riding/ride_fixture.h"
 
 namespace {
@@ -68,6 +69,25 @@ TEST(SpeedoTest, ShowsTheSpeedRoundedHalvesToEven) {
         r.speedo->Update();
         EXPECT_EQ(r.speedo->txt->text(), text) << speed;
     }
+}
+
+TEST(SpeedoTest, TheNeedleSweepsTheDialFromStandstillToTheBikesOwnTopSpeed) {
+    Ride r("needle");
+    auto* needle = r.speedo->gameObject().GetComponent<SpeedoNeedle>();
+    ASSERT_TRUE(needle && needle->needle);
+    const float top = r.fw->maxSpeed;
+    ASSERT_GT(top, 0);
+    // Counter-clockwise degrees: zero at the lower left (225), top speed at the lower right.
+    const struct {
+        float speed;
+        float angle;
+    } cases[] = {{0, 225}, {top / 2, 90}, {top * 0.8f, 9}, {top, -45}, {top * 1.5f, -45}, {-5, 225}};
+    for (const auto& c : cases) {
+        r.fw->speed = c.speed;
+        needle->Update();
+        EXPECT_NEAR(needle->needle->localRotation(), c.angle, 0.01f) << c.speed;
+    }
+    EXPECT_FLOAT_EQ(needle->AngleAt(50, 0), 225) << "a bike without a top speed leaves it at zero";
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include "riding/drag_drop.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
+#include "riding/speedo_needle.h"
 #include "run/game_statistic.h"
+#include "run/goal_marks.h"
 #include "run/run_test_util.h"
 #include "scenes/game_setup.h"
 
@@ -62,6 +64,8 @@ protected:
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     }
     GameStatistic& Gs() { return *Component<GameStatistic>("GameStatistic"); }
+    std::string Shown(const std::string& label) { return Component<bp::Text>(label)->text(); }
+    bool Shows(const std::string& name) { return e.Find(name)->activeInHierarchy(); }
     // Finishes the ride now with this score.
     void FinishWith(float score) {
         Gs().start = true;
@@ -95,6 +99,32 @@ TEST_F(RunScreensTest, TheRideWithItsHud) {
     EXPECT_FALSE(Overlap(UiOnScreen("StarBarFrame"), UiOnScreen("GasPad")));
     EXPECT_FALSE(Overlap(UiOnScreen("StarBarFrame"), UiOnScreen("BrakePad")));
     EXPECT_FALSE(Overlap(UiOnScreen("ScoreLabel"), UiOnScreen("BrakePad")));
+    // Every bar says what it shows: the two at the top inside their left ends, the pads' gauges
+    // under their tracks.
+    const struct {
+        const char* caption;
+        const char* bar;
+        const char* text;
+        bool under;
+    } bars[] = {{"ProgressCaption", "ProgressFrame", "Distance", false},
+                {"StarBarCaption", "StarBarFrame", "Goals", false},
+                {"GasPadCaption", "GasPadGauge", "Throttle", true},
+                {"BrakePadCaption", "BrakePadGauge", "Stoppie", true}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.caption);
+        EXPECT_EQ(Shown(b.caption), b.text);
+        const bp::Rect caption = UiOnScreen(b.caption), bar = UiOnScreen(b.bar);
+        if (b.under) {
+            EXPECT_LE(caption.y + caption.h, bar.y + 1) << "under the gauge";
+            EXPECT_NEAR(caption.Center().x, bar.Center().x, 1);
+        } else {
+            EXPECT_TRUE(Inside(caption, bar));
+        }
+    }
+    // The needle stands where the bike's speed is against its own top speed.
+    const auto* needle = e.Find("Speedo")->GetComponent<SpeedoNeedle>();
+    EXPECT_NEAR(e.Find("SpeedoNeedle")->localRotation(), needle->AngleAt(fw->speed, fw->maxSpeed), 0.5f);
+    EXPECT_LT(e.Find("SpeedoNeedle")->localRotation(), needle->zeroAngle - 10) << "off the zero at speed";
     Shoot("ride");
 }
 
@@ -126,13 +156,87 @@ TEST_F(RunScreensTest, TheFinishRatingLandsOnTheFinishPanel) {
     }
 }
 
-TEST_F(RunScreensTest, TheGameOverPanel) {
+TEST_F(RunScreensTest, TheGameOverPanelTellsWhatTheRunHadReachedWhenItCrashed) {
     Enter(6);
     Frames(60);
+    Gs().start = true;
+    Gs().score = 1123.6f;  // past the first two goals of 500, 1000 and 1500
+    Gs().distance = 754.9f;
     e.FindWithTag("FW")->GetComponent<FWPref>()->motoBody->GetComponent<MotoBody>()->Crash();
-    Frames(2);
-    EXPECT_TRUE(e.FindWithTag("GameOver"));
+    Frames(60);
+    ASSERT_TRUE(e.FindWithTag("GameOver"));
+    EXPECT_EQ(Shown("GameOverScore"), "1124") << "as the HUD's score rounds it";
+    EXPECT_EQ(Shown("GameOverDistance"), "754 / 1000 m");
+    const auto& marks = *Component<GoalMarks>("GameOverGoals");
+    EXPECT_EQ(marks.reached(), 2);
+    const char* goals[] = {"500", "1000", "1500"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(marks.goals[i]->text(), goals[i]);
+        EXPECT_EQ(marks.stars[i]->sprite, i < 2 ? GoalMarks::kLitStar : GoalMarks::kEmptyStar) << i;
+    }
+    EXPECT_EQ(Save()->sv.coins, 0) << "a crash still pays nothing";
+    EXPECT_FALSE(Shows("InfoPlate")) << "the panel gives the figures; the plate would stand cut under it";
+    const bp::Rect box = UiOnScreen("GameOverPanelBox");
+    for (const char* name : {"GameOverTitle", "GameOverScore", "GameOverDistance", "GameOverGoals", "GameOverNote",
+                             "GameOverChart", "GameOverMenuButton", "GameOverRetryButton"})
+        EXPECT_TRUE(Inside(UiOnScreen(name), box)) << name;
+    EXPECT_FALSE(Overlap(UiOnScreen("GameOverGoals"), UiOnScreen("GameOverChart")));
     Shoot("game_over");
+}
+
+TEST_F(RunScreensTest, TheFinishPanelHeadsItsResultListsTheGoalsAndCentresItsButtons) {
+    struct Row {
+        int level;
+        float score;
+        int reached;
+        const char* earned;
+        const char* onward;  // the third button, or none
+        const char* shot;
+    };
+    for (const Row& r : {Row{0, 450, 0, "0", nullptr, "finish_failed"},
+                         Row{0, 1100, 2, "+1100", "NextButton", "finish_two_stars"},
+                         Row{9, 6000, 3, "+6000", "ChaptersButton", "finish_chapter_done"}}) {
+        SCOPED_TRACE(r.shot);
+        WriteRecord(Record([&](::Save& s) {
+            s.levelSel = r.level;
+            s.chapters = {Progress(0, false, Levels(10, r.level))};
+        }));
+        Enter(6);
+        Frames(5);
+        FinishWith(r.score);
+        Frames(2);
+        const bool failed = r.onward == nullptr;
+        const bp::Rect box = UiOnScreen("FinishPanelBox");
+        // A failed run is headed by its result, with what it lacked under it; a won one by the
+        // title, with the result under it.
+        EXPECT_EQ(Shows("FinishTitle"), !failed);
+        EXPECT_EQ(Shows("GoalShortText"), failed);
+        const bp::Rect result = UiOnScreen("ScoreText");
+        EXPECT_GT(result.y, UiOnScreen(failed ? "GoalShortText" : "FinishScoreCaption").y + result.h / 2);
+        if (!failed) EXPECT_LT(result.y + result.h, UiOnScreen("FinishTitle").y + 1);
+        EXPECT_EQ(Component<GoalMarks>("FinishGoals")->reached(), r.reached);
+        EXPECT_EQ(Shown("EarnedText"), r.earned) << "what this run paid";
+        EXPECT_EQ(Shown("CoinsText"), "$" + std::to_string(Save()->sv.coins)) << "beside the coins in hand";
+
+        // The shown buttons stand side by side as one row in the panel's middle.
+        std::vector<bp::Rect> row;
+        for (const char* b : {"FinishMenuButton", "FinishRetryButton", "NextButton", "ChaptersButton"})
+            if (Shows(b)) row.push_back(UiOnScreen(b));
+        ASSERT_EQ(row.size(), failed ? 2u : 3u);
+        for (size_t i = 0; i + 1 < row.size(); ++i) EXPECT_LT(row[i].x + row[i].w, row[i + 1].x);
+        EXPECT_NEAR((row.front().x + row.back().x + row.back().w) / 2, box.Center().x, 1);
+        for (const bp::Rect& b : row) EXPECT_TRUE(Inside(b, box));
+        // The title shares the header with a rating there, and has it to itself otherwise.
+        const bool ratingInHeader = !failed && r.level != 9;
+        EXPECT_EQ(UiOnScreen("FinishTitle").Center().x < box.Center().x - 10, ratingInHeader);
+        if (!failed) {
+            EXPECT_TRUE(Shows(r.onward));
+            const bp::Rect rating = SpriteOnScreen(*e.FindWithTag("Star"));
+            for (const char* name : {"FinishGoals", "EarnedText", "FinishTotalCaption", "FinishScore"})
+                EXPECT_FALSE(Overlap(rating, UiOnScreen(name))) << name;
+        }
+        Shoot(r.shot);
+    }
 }
 
 TEST_F(RunScreensTest, TheLevelScreenBadgeSitsBetweenPictureAndData) {
