@@ -60,7 +60,7 @@ PadLook& DrawPad(Engine& e, GameObject& area, const std::string& sprite, float c
     level.fillMethod = FillMethod::Vertical;
     level.fillAmount = 0;
     LocalizedText& label = OutlinedLabel(e, gauge, area.name() + "Caption", kCaptionSize, kBottom, {0, -6},
-                                         {260, kCaptionSize * 1.6f});
+                                         {200, kCaptionSize * 1.6f});
     label.key = caption;
     label.gameObject().GetComponent<UiRect>()->pivot = {0.5f, 1};
     auto& look = area.AddComponent<PadLook>();

@@ -45,7 +45,8 @@ class PinAtRightEdge final : public Component {
         cam_ = engine().FindObjectOfType<Camera2D>();
         rect_ = gameObject().GetComponent<UiRect>();
         canvas_ = rect_ ? rect_->canvas() : nullptr;
-        for (const char* name : {"GasPadLook", "GasPadGauge", "BrakePadLook", "BrakePadGauge"})
+        for (const char* name : {"GasPadLook", "GasPadGauge", "GasPadCaption", "BrakePadLook", "BrakePadGauge",
+                                 "BrakePadCaption"})
             if (const GameObject* o = engine().Find(name)) pads_.push_back(o->GetComponent<UiRect>());
     }
     void Update() override {

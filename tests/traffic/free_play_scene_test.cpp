@@ -254,7 +254,8 @@ class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInt
         bp::GameObject& bus = Place("Bus", 3, 110);
         bp::GameObject& taxi = Place("Taxi", 2, 250);
         Frames(2);
-        const char* pads[] = {"GasPadLook", "GasPadGauge", "BrakePadLook", "BrakePadGauge"};
+        const char* pads[] = {"GasPadLook",   "GasPadGauge",   "GasPadCaption",
+                              "BrakePadLook", "BrakePadGauge", "BrakePadCaption"};
         std::vector<bp::Rect> signs;
         for (const auto& [o, lane] : {std::pair{&bus, 3}, std::pair{&taxi, 2}}) {
             const Arrow* arrow = o->GetComponentInChildren<Arrow>();
