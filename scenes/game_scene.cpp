@@ -190,7 +190,7 @@ void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
     LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -100}, [&sc] { sc.Retry(); })).key = "RETRY";
     LocalizeButton(SecondaryButton(e, *m.root, "PauseMenuButton", {160, -100}, [&sc] { sc.LoadScene(kMainMenuScene); }))
         .key = "MENU";
-    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", kPanelSmallText, kCenter, {0, -236}, {1020, 96});
+    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", kPanelSmallText, kCenter, {0, -228}, {1020, 96});
     keys.key = "KEYS HINT";
     sc.pausePanel = m.root;
 }
