@@ -17,14 +17,9 @@
 #include "riding/drag_drop_br.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
-#include "run/game_statistic.h"
-#include "run/run_test_util.h"
-#include "scenes/game_setup.h"
+#include "run/level_ride_fixture.h"
 
 namespace {
-
-using run_test::Levels;
-using run_test::Progress;
 
 constexpr int kW = 640, kH = 360;
 constexpr float kMinTextPx = 12;
@@ -44,10 +39,9 @@ bool Control(const bp::GameObject& o) {
            o.GetComponent<DragDrop>() || o.GetComponent<DragDropBr>();
 }
 
-class RideMinimumsTest : public run_test::EngineFixture, public ::testing::WithParamInterface<const char*> {
+class RideMinimumsTest : public run_test::LevelRideFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     RideMinimumsTest() {
-        bp::RegisterScenes(e);
         e.prefs().SetString("Language", GetParam());
         renderer = bp::Renderer::CreateHeadless(kW, kH, e.log());
         if (renderer) {
@@ -81,24 +75,6 @@ protected:
         }
         EXPECT_GT(texts, 3) << state;
         EXPECT_GT(controls, 0) << state;
-    }
-
-    GameStatistic& Gs() { return *Component<GameStatistic>("GameStatistic"); }
-    void FinishWith(float score) {
-        Gs().start = true;
-        Gs().score = score;
-        Gs().distance = Gs().levelDistance;
-        for (int i = 0; i < 30 && !Gs().finished(); ++i) e.Frame(0.02f);
-        ASSERT_TRUE(Gs().finished());
-        Frames(60);  // the panel's own late pieces
-    }
-    void RideLevel(int level) {
-        WriteRecord(Record([&](::Save& s) {
-            s.levelSel = level;
-            s.chapters = {Progress(0, false, Levels(10, level))};
-        }));
-        Enter(6);
-        Frames(5);
     }
 
     std::unique_ptr<bp::Renderer> renderer;
@@ -144,6 +120,7 @@ TEST_P(RideMinimumsTest, FinishedFailedWonAndChapterDone) {
     for (const Row& r : {Row{0, 450, "failed"}, Row{0, 1100, "won"}, Row{9, 6000, "chapter done"}}) {
         RideLevel(r.level);
         FinishWith(r.score);
+        Frames(60);  // the panel's own late pieces
         Check(std::string("finished, ") + r.state);
     }
 }

@@ -16,18 +16,16 @@
 #include "riding/speedo_needle.h"
 #include "run/game_statistic.h"
 #include "run/goal_marks.h"
-#include "run/run_test_util.h"
-#include "scenes/game_setup.h"
+#include "run/level_ride_fixture.h"
 
 namespace {
 
 using run_test::Levels;
 using run_test::Progress;
 
-class RunScreensTest : public run_test::EngineFixture {
+class RunScreensTest : public run_test::LevelRideFixture {
 protected:
     RunScreensTest() {
-        bp::RegisterScenes(e);
         renderer = bp::Renderer::CreateHeadless(1280, 720, e.log());
         if (renderer) e.SetRenderer(renderer.get());
     }
@@ -63,17 +61,8 @@ protected:
     static bool Overlap(const bp::Rect& a, const bp::Rect& b) {
         return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
     }
-    GameStatistic& Gs() { return *Component<GameStatistic>("GameStatistic"); }
     std::string Shown(const std::string& label) { return Component<bp::Text>(label)->text(); }
     bool Shows(const std::string& name) { return e.Find(name)->activeInHierarchy(); }
-    // Finishes the ride now with this score.
-    void FinishWith(float score) {
-        Gs().start = true;
-        Gs().score = score;
-        Gs().distance = Gs().levelDistance;  // the bike stands: no step adds to it
-        for (int i = 0; i < 30 && !Gs().finished(); ++i) e.Frame(0.02f);
-        ASSERT_TRUE(Gs().finished());
-    }
 
     std::unique_ptr<bp::Renderer> renderer;
 };
@@ -137,12 +126,7 @@ TEST_F(RunScreensTest, TheFinishRatingLandsOnTheFinishPanel) {
     // Level 1 rates at (7, 15); the chapter's last level with three stars at (0, 3).
     for (const Row& r : {Row{0, 1500, "finish_three_stars"}, Row{9, 6000, "finish_chapter"}, Row{0, 700, "finish_one_star"}}) {
         SCOPED_TRACE(r.shot);
-        WriteRecord(Record([&](::Save& s) {
-            s.levelSel = r.level;
-            s.chapters = {Progress(0, false, Levels(10, r.level))};
-        }));
-        Enter(6);
-        Frames(5);
+        RideLevel(r.level);
         FinishWith(r.score);
         bp::GameObject* stars = e.FindWithTag("Star");
         ASSERT_TRUE(stars);
@@ -197,12 +181,7 @@ TEST_F(RunScreensTest, TheFinishPanelHeadsItsResultListsTheGoalsAndCentresItsBut
                          Row{0, 1100, 2, "+1100", "NextButton", "finish_two_stars"},
                          Row{9, 6000, 3, "+6000", "ChaptersButton", "finish_chapter_done"}}) {
         SCOPED_TRACE(r.shot);
-        WriteRecord(Record([&](::Save& s) {
-            s.levelSel = r.level;
-            s.chapters = {Progress(0, false, Levels(10, r.level))};
-        }));
-        Enter(6);
-        Frames(5);
+        RideLevel(r.level);
         FinishWith(r.score);
         Frames(2);
         const bool failed = r.onward == nullptr;
