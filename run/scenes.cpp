@@ -8,6 +8,7 @@
 #include "riding/motor_sound.h"
 #include "run/game_statistic.h"
 #include "services/mob_ads_simple.h"
+#include "traffic/fp_game_statistic.h"
 
 void Scenes::Start() {
     engine().SetTimeScale(1);
@@ -63,7 +64,11 @@ void Scenes::HideStars() {
 
 void Scenes::Retry() { CountRunAndLoad(kLevelScene); }
 
-void Scenes::FPRetry() { CountRunAndLoad(kFreePlayScene); }
+void Scenes::FPRetry() {
+    // A best score is the player's: a retry keeps it, as Finish does.
+    if (auto* fps = engine().FindComponentWithTag<FPGameStatistic>("GameStatistic")) fps->KeepBest();
+    CountRunAndLoad(kFreePlayScene);
+}
 
 void Scenes::AdBreak() {
     if (ads) {

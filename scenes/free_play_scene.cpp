@@ -54,7 +54,7 @@ class ScoreSummary final : public Component {
   public:
     Text* txt = nullptr;
     bool withScore = false;  // "Score: N" above "Best: M"; otherwise "Best: M" alone
-    // Shown while the run's score beats the best: only Finish keeps it (a retry does not).
+    // Shown when the run's score beats the best it started with (kept once the run ends).
     GameObject* newBest = nullptr;
 
     void Start() override {
@@ -72,7 +72,7 @@ class ScoreSummary final : public Component {
         best_ = best;
         const std::string bestLine = Word("BEST") + ": " + std::to_string(best);
         txt->SetText(withScore ? Word("SCORE") + ": " + std::to_string(score) + "\r\n" + bestLine : bestLine);
-        if (newBest) newBest->SetActive(score > best);
+        if (newBest) newBest->SetActive(fps_ && fps_->NewBest());
     }
 
   private:
@@ -107,8 +107,9 @@ void BuildHud(Engine& e, GameObject& hud, Scenes& sc, FPGameStatistic& fps, Road
     rud.down = &LaneButton(e, hud, "DownButton", "DownButton", "down", 0, [&rud] { rud.Down(); });
     rud.up = &LaneButton(e, hud, "UpButton", "UpButton", "up", 0.23f, [&rud] { rud.Up(); });
 
-    MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 130, [&sc] { sc.Pause(); });
-    LocalizeButton(MakeButton(e, hud, "FinishButton", "", kBottomRight, {-200, 45}, {280, 112},
+    // Low on the near pavement, clear of the nearest lane and its warning at every shape.
+    MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 20}, 130, [&sc] { sc.Pause(); });
+    LocalizeButton(MakeButton(e, hud, "FinishButton", "", kBottomRight, {-200, 29}, {280, 112},
                               [&fps] { fps.Finish(); }, false))
         .key = "FINISH";
 }
@@ -136,15 +137,16 @@ void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatist
     auto& summary = result.gameObject().AddComponent<ScoreSummary>();
     summary.txt = &result;
     summary.withScore = true;
-    LocalizedText& hint = OutlinedLabel(e, *m.content, "NewBestText", 34, kCenter, {0, -32}, {800, 50});
+    LocalizedText& hint = OutlinedLabel(e, *m.content, "NewBestText", 40, kCenter, {0, -32}, {800, 56});
     hint.key = "NEW BEST HINT";
     hint.gameObject().GetComponent<Text>()->color = Color::Rgb(0xFFD23F);
     summary.newBest = &hint.gameObject();
     LocalizeButton(MakeButton(e, *m.content, "GameOverRetryButton", "", kCenter, {160, -140}, {320, 120},
                               [&sc] { sc.FPRetry(); }))
         .key = "RETRY";
+    // The run is over and its best already kept: this one only leads back to the menu.
     LocalizeButton(SecondaryButton(e, *m.content, "GameOverFinishButton", {-160, -140}, [&fps] { fps.Finish(); }))
-        .key = "FINISH";
+        .key = "MENU";
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "traffic/arrow.h"
 #include "traffic/bike_on_road.h"
 #include "traffic/danger.h"
+#include "traffic/road_up_down.h"
+#include "traffic/traffic_generator.h"
 
 namespace bp::traffic_templates {
 
@@ -34,51 +36,87 @@ class CarryRider final : public Component {
     }
 };
 
-// Keeps a warning at the view's right edge, at the screen height of a world object: the
-// edge comes from the camera, so a wide window, which shows more road, moves it out too.
+// Keeps a warning at the view's right edge, in the middle of its car's lane band and no taller
+// than the narrowest band: the edge comes from the camera, so a wide window, which shows more
+// road, moves it out too. In a lane that a pad's touch area at the right reaches, the sign
+// stands just inside the pad's picture and gauge, so neither hides the other and the thumb,
+// sliding up and down the pad, covers no warning. It tells its arrow where the car comes into
+// sight: the sign's own left edge.
 class PinAtRightEdge final : public Component {
   public:
-    const GameObject* target = nullptr;
-    static constexpr float kMargin = 12;  // canvas units from the edge or the pad beside it
+    const GameObject* target = nullptr;  // the sign's height when the lane is unknown
+    const Danger* car = nullptr;
+    Arrow* arrow = nullptr;
+    static constexpr float kMargin = 12;      // canvas units from the edge or the pad beside it
+    static constexpr float kBandShare = 0.94f;  // of the narrowest lane band's height, at most
 
     void Start() override {
         cam_ = engine().FindObjectOfType<Camera2D>();
         rect_ = gameObject().GetComponent<UiRect>();
         canvas_ = rect_ ? rect_->canvas() : nullptr;
-        for (const char* name : {"GasPadLook", "GasPadGauge", "GasPadCaption", "BrakePadLook", "BrakePadGauge",
-                                 "BrakePadCaption"})
-            if (const GameObject* o = engine().Find(name)) pads_.push_back(o->GetComponent<UiRect>());
+        for (const char* name : {"GasPad", "BrakePad"}) {
+            const GameObject* area = engine().Find(name);
+            if (!area) continue;
+            Pad pad{area->GetComponent<UiRect>(), {}};
+            for (const char* part : {"Look", "Gauge", "Caption"})
+                if (const GameObject* o = engine().Find(std::string(name) + part)) pad.drawn.push_back(o->GetComponent<UiRect>());
+            pads_.push_back(std::move(pad));
+        }
     }
     void Update() override {
         if (!cam_ || !rect_ || !canvas_ || !target) return;
         const float scale = canvas_->ScaleFactor();
+        float narrowest = kLaneBands[0][0] - kLaneBands[0][1];
+        for (const auto& band : kLaneBands) narrowest = std::min(narrowest, band[0] - band[1]);
+        const float k = std::min(1.0f, kBandShare * narrowest * cam_->PixelsPerUnit() / (rect_->sizeDelta.y * scale));
+        if (gameObject().localScale().x != k) gameObject().SetLocalScale({k, k, 1});
         float right = 2 * cam_->WorldToScreen(cam_->gameObject().position().xy()).x;
-        const float y = cam_->WorldToScreen(target->position().xy()).y;
-        // A pad drawn at the right edge in the sign's lane stays in sight: the sign stands
-        // just inside it, so neither hides the other and the thumb covers no warning.
-        const float half = rect_->sizeDelta.y * scale / 2;
+        const float y = cam_->WorldToScreen({0, BandMiddle()}).y;
+        const float half = rect_->sizeDelta.y * scale * k / 2;
         const float middle = right / 2;
-        for (const UiRect* pad : pads_) {
-            if (!pad || !pad->gameObject().activeInHierarchy()) continue;
-            const Rect r = pad->ScreenRect();
-            if (r.x + r.w / 2 < middle || y + half <= r.y || y - half >= r.y + r.h) continue;
-            right = std::min(right, r.x);
+        for (const Pad& pad : pads_) {
+            if (!pad.area || !pad.area->gameObject().activeInHierarchy()) continue;
+            const Rect a = pad.area->ScreenRect();
+            if (a.x + a.w / 2 < middle || y + half <= a.y || y - half >= a.y + a.h) continue;
+            for (const UiRect* drawn : pad.drawn)
+                if (drawn && drawn->gameObject().activeInHierarchy()) right = std::min(right, drawn->ScreenRect().x);
         }
         rect_->anchoredPosition = Vec2{right, y} * (1.0f / scale) - Vec2{kMargin, 0};
+        if (arrow) arrow->sightX = cam_->ScreenToWorld({rect_->ScreenRect().x, y}).x;
     }
 
   private:
+    float BandMiddle() const {
+        if (!car || car->line < 0 || car->line > 3) return target->position().y;
+        return (kLaneBands[car->line][0] + kLaneBands[car->line][1]) / 2;
+    }
+    struct Pad {
+        const UiRect* area;
+        std::vector<const UiRect*> drawn;  // its picture and gauge
+    };
     const Camera2D* cam_ = nullptr;
     UiRect* rect_ = nullptr;
     const Canvas* canvas_ = nullptr;
-    std::vector<const UiRect*> pads_;
+    std::vector<Pad> pads_;
 };
 
-// A car in a lane nearer than the bike's draws over the bike and, at its size, would hide it:
-// while it stands in front of the bike it turns see-through.
-class SeeThroughOverBike final : public Component {
+// Where a sprite's picture lies in the world.
+Rect WorldRect(const GameObject& o, const SpriteRenderer& s) {
+    const Vec2 p = o.position().xy();
+    return {p.x - s.pivot.x * s.size.x, p.y - s.pivot.y * s.size.y, s.size.x, s.size.y};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// A car in a lane nearer than the bike's draws over the bike and over the cars of the bike's
+// lane, and at its size it would hide them: while its picture covers the bike or anything in
+// the bike's lane, it turns see-through, further when it covers a car that can hit the bike.
+class SeeThroughNearer final : public Component {
   public:
-    static constexpr float kAlpha = 0.45f;
+    static constexpr float kOverBike = 0.45f;
+    static constexpr float kOverLaneCar = 0.3f;
     static constexpr float kFadePerSecond = 4;
 
     void Start() override {
@@ -88,18 +126,35 @@ class SeeThroughOverBike final : public Component {
     }
     void Update() override {
         if (!danger_ || !sprite_) return;
-        const float target = InFront() ? kAlpha : 1.0f;
+        const float target = Target();
         const float step = kFadePerSecond * engine().deltaTime();
         float& a = sprite_->color.a;
         a = a < target ? std::min(target, a + step) : std::max(target, a - step);
     }
 
   private:
-    bool InFront() const {
-        if (!frontWheel_ || danger_->order <= 4) return false;
-        const float bikeFront = frontWheel_->position().x + 1, bikeRear = bikeFront - BikeLength() - 1;
-        const float half = sprite_->size.x / 2, x = gameObject().position().x;
-        return x - half < bikeFront && x + half > bikeRear;
+    float Target() const {
+        if (danger_->order <= 4 || !danger_->rud) return 1;
+        const Rect mine = WorldRect(gameObject(), *sprite_);
+        const int32_t lane = danger_->rud->line;
+        const std::string& tag = TrafficGenerator::LaneTag(lane);
+        float target = 1;
+        // One pass over the scene for what rides in the bike's lane.
+        for (const auto& obj : engine().objects()) {
+            const GameObject& o = *obj;
+            if (o.tag() != tag || o.destroyRequested() || !o.activeInHierarchy()) continue;
+            const auto* s = o.GetComponent<SpriteRenderer>();
+            if (!s || !o.GetComponent<Danger>() || !Overlap(mine, WorldRect(o, *s))) continue;
+            if (o.name() == "Car") return kOverLaneCar;
+            target = kOverBike;
+        }
+        if (frontWheel_ && danger_->rud->bike) {
+            // The bike from behind its rear tyre to past its front one, up to a wheelie's height.
+            const float front = frontWheel_->position().x + 1, rear = front - BikeLength() - 1;
+            const float ground = danger_->rud->bike->position().y - kGroundBelowLane;
+            if (Overlap(mine, {rear, ground, front - rear, BikeLength()})) target = std::min(target, kOverBike);
+        }
+        return target;
     }
     const Danger* danger_ = nullptr;
     SpriteRenderer* sprite_ = nullptr;
@@ -174,8 +229,12 @@ void AddWarning(Engine& e, GameObject& root, GameObject& car, const TrafficDef& 
     GameObject& canvas = e.CreateObject("ArrowCanvas", &arrowObj);
     canvas.AddComponent<Canvas>().sortOrder = kCanvasOrder;
     const Anchor edge{{0, 0}, {0, 0}, {1, 0.5f}};
+    arrow.carHalfLength = WorldSize(d).x / 2;
     GameObject& group = UiObject(e, canvas, "ArrowGroup", edge, {0, 0}, kSignSize);
-    group.AddComponent<PinAtRightEdge>().target = &arrowObj;
+    auto& pin = group.AddComponent<PinAtRightEdge>();
+    pin.target = &arrowObj;
+    pin.car = car.GetComponent<Danger>();
+    pin.arrow = &arrow;
     auto image = [&e](GameObject& parent, const char* name, const std::string& art, Vec2 pos,
                       Vec2 size) -> GameObject& {
         GameObject& o = MakeImage(e, parent, name, art, kCenter, pos, size);
@@ -196,8 +255,8 @@ void AddWarning(Engine& e, GameObject& root, GameObject& car, const TrafficDef& 
     arrow.type = &type;
 }
 
-PrefabRef Traffic(const TrafficDef& d, bool warned) {
-    return MakePrefab(d.name, [d, warned](Engine& e) -> GameObject& {
+PrefabRef Traffic(const TrafficDef& d) {
+    return MakePrefab(d.name, [d](Engine& e) -> GameObject& {
         GameObject& root = e.CreateObject(d.name);
         const Vec2 size = WorldSize(d);
         GameObject& body = MakeSprite(e, d.bonus ? "Bonus" : "Car", std::string("traffic/") + d.art + ".svg",
@@ -214,8 +273,10 @@ PrefabRef Traffic(const TrafficDef& d, bool warned) {
         auto& danger = body.AddComponent<Danger>();
         danger.parent = &root;
         danger.speed = d.speed;
-        if (!d.bonus) body.AddComponent<SeeThroughOverBike>();
-        if (warned) AddWarning(e, root, body, d);
+        if (!d.bonus) {
+            body.AddComponent<SeeThroughNearer>();
+            AddWarning(e, root, body, d);
+        }
         return root;
     });
 }
@@ -239,10 +300,10 @@ constexpr TrafficDef kLeft[] = {
 constexpr TrafficDef kCoin{"CoinBonus", "bonus_coin", {240, 260}, 0, 0, true};
 constexpr TrafficDef kFuel{"FuelBonus", "bonus_fuel", {220, 260}, 0, 0, true};
 
-std::vector<PrefabRef> Lane(const TrafficDef (&cars)[4], const TrafficDef& bonus, bool warned) {
+std::vector<PrefabRef> Lane(const TrafficDef (&cars)[4], const TrafficDef& bonus) {
     std::vector<PrefabRef> out;
-    for (const TrafficDef& d : cars) out.push_back(Traffic(d, warned));
-    out.push_back(Traffic(bonus, false));
+    for (const TrafficDef& d : cars) out.push_back(Traffic(d));
+    out.push_back(Traffic(bonus));
     return out;
 }
 
@@ -264,12 +325,12 @@ std::vector<PrefabRef> FreePlayBikes() {
 }
 
 const std::vector<PrefabRef>& CarsRight() {
-    static const std::vector<PrefabRef> list = Lane(kRight, kCoin, false);
+    static const std::vector<PrefabRef> list = Lane(kRight, kCoin);
     return list;
 }
 
 const std::vector<PrefabRef>& CarsLeft() {
-    static const std::vector<PrefabRef> list = Lane(kLeft, kFuel, true);
+    static const std::vector<PrefabRef> list = Lane(kLeft, kFuel);
     return list;
 }
 

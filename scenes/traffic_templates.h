@@ -30,8 +30,8 @@ float BikeLength();
 std::vector<PrefabRef> FreePlayBikes();
 
 // Cars and bonuses going the bike's way (lanes 0 and 1) and oncoming (lanes 2 and 3). Each car
-// has its body "Car" (picture, collider, Danger); oncoming ones also carry an Arrow. Each bonus
-// has its body "Bonus". Made once, shared by every free-play scene.
+// has its body "Car" (picture, collider, Danger) and an Arrow, the warning of its coming. Each
+// bonus has its body "Bonus". Made once, shared by every free-play scene.
 const std::vector<PrefabRef>& CarsRight();
 const std::vector<PrefabRef>& CarsLeft();
 

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/ui.h"
 #include "riding/fw_pref.h"
+#include "riding/moto_body.h"
 #include "riding/wheel_pos_colider.h"
 
 void FPGameStatistic::Start() {
@@ -16,6 +17,16 @@ void FPGameStatistic::Start() {
     fwp = engine().FindComponentWithTag<WheelPosColider>("FWPos");
     if (!wheel || !fwp) engine().log().Warn("run", "no bike (tags FW, FWPos) in free play; nothing is counted");
     if (fwp) onGround = fwp->onGround;
+    if (SV) startBest_ = SV->sv.bestScore;
+    body_ = wheel && wheel->motoBody ? wheel->motoBody->GetComponent<MotoBody>() : nullptr;
+}
+
+void FPGameStatistic::Update() {
+    // The game-over panel tells of a new best: it must already be the player's, whatever is
+    // pressed next (or if the app is closed there).
+    if (keptAtCrash_ || !body_ || !body_->crashed()) return;
+    keptAtCrash_ = true;
+    KeepBest();
 }
 
 void FPGameStatistic::FixedUpdate() {
@@ -39,11 +50,15 @@ void FPGameStatistic::Step(const RideSample& bike, float dt) {
 
 int32_t FPGameStatistic::Rounded() const { return static_cast<int32_t>(std::nearbyint(score)); }
 
-void FPGameStatistic::Finish() {
+void FPGameStatistic::KeepBest() {
     const int32_t r = Rounded();
     if (SV && r > SV->sv.bestScore) {
         SV->sv.bestScore = r;
         SV->svSave();
     }
+}
+
+void FPGameStatistic::Finish() {
+    KeepBest();
     engine().LoadScene(kMainMenuScene);
 }

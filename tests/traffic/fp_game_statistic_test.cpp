@@ -90,13 +90,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, BestScore,
                                            FinishCase{4.5f, 4, 4, false}, FinishCase{5.5f, 5, 6, true},
                                            FinishCase{3, 50, 50, false}));
 
-TEST_F(TrafficFixture, ARunLeftThroughRetryNeverChangesTheBestScore) {
-    Ride(Record([](::Save& s) { s.bestScore = 10; }));
-    Fps().score = 99999;
+// A best score is the player's: a retry keeps it as Finish does, by the same rounding.
+TEST_P(BestScore, ARetryKeepsARoundedScoreOnlyWhenHigherAndRidesAgain) {
+    const FinishCase c = GetParam();
+    Ride(Record([&](::Save& s) { s.bestScore = c.best; }));
+    Fps().score = c.score;
     Component<Scenes>("Scenes")->FPRetry();
     Frames(1);
     EXPECT_EQ(e.activeSceneIndex(), 9);
-    EXPECT_EQ(Disk().bestScore, 10);
+    EXPECT_EQ(Disk().bestScore, c.kept);
     EXPECT_EQ(Disk().adsCount, 1) << "the retry counts a run and saves";
 }
 

@@ -218,44 +218,61 @@ TEST_F(TrafficFixture, CarsMoveByTheSpeedDifferenceAndOneAsFastAsTheBikeNeverLea
 }
 
 struct ArrowCase {
-    float d;  // car x minus the arrow's x
+    const char* what;
+    float bike, car;  // km/h
+    float gap;        // the car's front bumper beyond the sight line, world units
     bool shown;
     float fill;
 };
 
-void PrintTo(const ArrowCase& c, std::ostream* os) { *os << "car " << c.d << " ahead"; }
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.what; }
 
 class Warning : public TrafficFixture, public ::testing::WithParamInterface<ArrowCase> {};
 
-TEST_P(Warning, ShowsBetween300And30UnitsWithAGrowingFill) {
+// Raised 3 s before the car comes into sight at today's closing speed (half the speed
+// difference in world units a second), its fill growing from 0.1 to 1 as that time runs out.
+TEST_P(Warning, IsRaisedByTheCarsArrivalAndLastsUntilTheCarIsInSight) {
     const ArrowCase c = GetParam();
     Ride();
-    bp::GameObject& root = e.CreateObject("Oncoming");
-    bp::GameObject& car = e.CreateObject("Car", &root);
+    SetSpeed(c.bike);
+    bp::GameObject& root = e.Instantiate(CarTemplate("Coming", c.car), {0, -4.5f, 0});
+    bp::GameObject& car = *root.FindChild("Car");
     bp::GameObject& arrowObj = e.CreateObject("Arrow", &root);
     auto& arrow = arrowObj.AddComponent<Arrow>();
     arrow.car = &car;
+    arrow.carHalfLength = 4;
     bp::GameObject& canvas = bp::build::MakeCanvas(e, "ArrowCanvas");
     arrow.arrowG = &bp::build::MakeImage(e, canvas, "ArrowFrame", "", bp::build::kCenter, {0, 0}, {100, 50});
     arrow.type = &bp::build::UiObject(e, canvas, "ArrowType", bp::build::kCenter, {0, 0}, {50, 50});
     arrow.arrowR = arrow.arrowG->GetComponent<bp::Image>();
-    car.SetPosition({600, 0, 0});
+    car.SetPosition({600, -4.5f, 0});
     Frames(1, 0.0f);  // start, no physics step yet
     EXPECT_EQ(arrowObj.position().x, Arrow::kX);
-    EXPECT_EQ(arrow.distance, 600);
+    EXPECT_EQ(arrow.distance, 600 - Arrow::kX);
     EXPECT_FALSE(arrow.arrowG->activeSelf());
-    car.SetPosition({Arrow::kX + c.d, 0, 0});
-    Steps(1);
-    EXPECT_EQ(arrow.distance, c.d);
+    EXPECT_EQ(arrow.sightX, Arrow::kX + Arrow::kNear) << "without a scene to say, where the car comes near";
+    const float x = arrow.sightX + arrow.carHalfLength + c.gap;
+    car.SetPosition({x, -4.5f, 0});
+    Steps(1);  // the warning looks before the car moves on
+    EXPECT_EQ(arrow.distance, x - Arrow::kX);
     EXPECT_EQ(arrow.arrowG->activeSelf(), c.shown);
     EXPECT_EQ(arrow.type->activeSelf(), c.shown);
-    EXPECT_NEAR(arrow.arrowR->fillAmount, c.fill, 1e-5);
+    EXPECT_NEAR(arrow.arrowR->fillAmount, c.fill, 1e-4);
+    EXPECT_EQ(arrow.fill, arrow.arrowR->fillAmount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Warning,
-                         ::testing::Values(ArrowCase{300, true, 0}, ArrowCase{300.5f, false, 0},
-                                           ArrowCase{299, true, 1 - 269.0f / 300}, ArrowCase{165, true, 0.55f},
-                                           ArrowCase{31, true, 1 - 1.0f / 300}, ArrowCase{30, false, 0},
-                                           ArrowCase{-20, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Warning,
+    ::testing::Values(ArrowCase{"3 s off, caught up at 60 units a second", 150, 30, 180, true, 0.1f},
+                      ArrowCase{"just over 3 s off", 150, 30, 180.5f, false, 0},
+                      ArrowCase{"1.5 s off", 150, 30, 90, true, 0.55f},
+                      ArrowCase{"about to come into sight", 150, 30, 0.6f, true, 1 - 0.9f * 0.01f},
+                      ArrowCase{"in sight", 150, 30, 0, false, 0},
+                      ArrowCase{"passing the bike", 150, 30, -20, false, 0},
+                      ArrowCase{"oncoming at a standing bike, 3 s off", 0, -90, 135, true, 0.1f},
+                      ArrowCase{"oncoming at top speed, 600 units off", 350, -90, 600, true,
+                                1 - 0.9f * (600.0f / 220) / 3},
+                      ArrowCase{"as fast as the bike: never comes", 50, 50, 10, false, 0},
+                      ArrowCase{"faster than the bike: runs away", 50, 95, 10, false, 0}));
 
 }  // namespace
