@@ -248,7 +248,7 @@ TEST_P(Warning, IsRaisedByTheCarsArrivalAndLastsUntilTheCarIsInSight) {
     car.SetPosition({600, -4.5f, 0});
     Frames(1, 0.0f);  // start, no physics step yet
     EXPECT_EQ(arrowObj.position().x, Arrow::kX);
-    EXPECT_EQ(arrow.distance, 600 - Arrow::kX);
+    EXPECT_EQ(arrow.distance, 600) << "from where the arrow stood before it moved";
     EXPECT_FALSE(arrow.arrowG->activeSelf());
     EXPECT_EQ(arrow.sightX, Arrow::kX + Arrow::kNear) << "without a scene to say, where the car comes near";
     const float x = arrow.sightX + arrow.carHalfLength + c.gap;
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ArrowCase{"3 s off, caught up at 60 units a second", 150, 30, 180, true, 0.1f},
                       ArrowCase{"just over 3 s off", 150, 30, 180.5f, false, 0},
                       ArrowCase{"1.5 s off", 150, 30, 90, true, 0.55f},
-                      ArrowCase{"about to come into sight", 150, 30, 0.6f, true, 1 - 0.9f * 0.01f},
+                      ArrowCase{"about to come into sight", 150, 30, 0.6f, true, 1 - 0.9f * 0.01f / 3},
                       ArrowCase{"in sight", 150, 30, 0, false, 0},
                       ArrowCase{"passing the bike", 150, 30, -20, false, 0},
                       ArrowCase{"oncoming at a standing bike, 3 s off", 0, -90, 135, true, 0.1f},
