@@ -41,19 +41,21 @@ class CarryRider final : public Component {
 // road, moves it out too. In a lane that a pad's touch area at the right reaches, the sign
 // stands just inside the pad's picture and gauge, so neither hides the other and the thumb,
 // sliding up and down the pad, covers no warning. It tells its arrow where the car comes into
-// sight: the sign's own left edge.
+// sight: the sign's own left edge. Once the run is over (the pads went with the crash) the
+// sign goes too, leaving the panel alone. It lives on the arrow's object, which stays active.
 class PinAtRightEdge final : public Component {
   public:
     const GameObject* target = nullptr;  // the sign's height when the lane is unknown
     const Danger* car = nullptr;
     Arrow* arrow = nullptr;
-    static constexpr float kMargin = 12;      // canvas units from the edge or the pad beside it
+    UiRect* sign = nullptr;
+    GameObject* signCanvas = nullptr;  // hidden once the run is over
+    static constexpr float kMargin = 12;        // canvas units from the edge or the pad beside it
     static constexpr float kBandShare = 0.94f;  // of the narrowest lane band's height, at most
 
     void Start() override {
         cam_ = engine().FindObjectOfType<Camera2D>();
-        rect_ = gameObject().GetComponent<UiRect>();
-        canvas_ = rect_ ? rect_->canvas() : nullptr;
+        canvas_ = sign ? sign->canvas() : nullptr;
         for (const char* name : {"GasPad", "BrakePad"}) {
             const GameObject* area = engine().Find(name);
             if (!area) continue;
@@ -64,15 +66,19 @@ class PinAtRightEdge final : public Component {
         }
     }
     void Update() override {
-        if (!cam_ || !rect_ || !canvas_ || !target) return;
+        if (!cam_ || !sign || !canvas_ || !target) return;
+        bool riding = pads_.empty();
+        for (const Pad& pad : pads_) riding = riding || (pad.area && pad.area->gameObject().activeInHierarchy());
+        if (signCanvas && signCanvas->activeSelf() != riding) signCanvas->SetActive(riding);
+        if (!riding) return;
         const float scale = canvas_->ScaleFactor();
         float narrowest = kLaneBands[0][0] - kLaneBands[0][1];
         for (const auto& band : kLaneBands) narrowest = std::min(narrowest, band[0] - band[1]);
-        const float k = std::min(1.0f, kBandShare * narrowest * cam_->PixelsPerUnit() / (rect_->sizeDelta.y * scale));
-        if (gameObject().localScale().x != k) gameObject().SetLocalScale({k, k, 1});
+        const float k = std::min(1.0f, kBandShare * narrowest * cam_->PixelsPerUnit() / (sign->sizeDelta.y * scale));
+        if (sign->gameObject().localScale().x != k) sign->gameObject().SetLocalScale({k, k, 1});
         float right = 2 * cam_->WorldToScreen(cam_->gameObject().position().xy()).x;
         const float y = cam_->WorldToScreen({0, BandMiddle()}).y;
-        const float half = rect_->sizeDelta.y * scale * k / 2;
+        const float half = sign->sizeDelta.y * scale * k / 2;
         const float middle = right / 2;
         for (const Pad& pad : pads_) {
             if (!pad.area || !pad.area->gameObject().activeInHierarchy()) continue;
@@ -81,8 +87,8 @@ class PinAtRightEdge final : public Component {
             for (const UiRect* drawn : pad.drawn)
                 if (drawn && drawn->gameObject().activeInHierarchy()) right = std::min(right, drawn->ScreenRect().x);
         }
-        rect_->anchoredPosition = Vec2{right, y} * (1.0f / scale) - Vec2{kMargin, 0};
-        if (arrow) arrow->sightX = cam_->ScreenToWorld({rect_->ScreenRect().x, y}).x;
+        sign->anchoredPosition = Vec2{right, y} * (1.0f / scale) - Vec2{kMargin, 0};
+        if (arrow) arrow->sightX = cam_->ScreenToWorld({sign->ScreenRect().x, y}).x;
     }
 
   private:
@@ -95,7 +101,6 @@ class PinAtRightEdge final : public Component {
         std::vector<const UiRect*> drawn;  // its picture and gauge
     };
     const Camera2D* cam_ = nullptr;
-    UiRect* rect_ = nullptr;
     const Canvas* canvas_ = nullptr;
     std::vector<Pad> pads_;
 };
@@ -226,12 +231,14 @@ void AddWarning(Engine& e, GameObject& root, GameObject& car, const TrafficDef& 
     arrowObj.SetLocalPosition({0, -kSignBelowLane, 0});
     auto& arrow = arrowObj.AddComponent<Arrow>();
     arrow.car = &car;
+    arrow.carHalfLength = WorldSize(d).x / 2;
     GameObject& canvas = e.CreateObject("ArrowCanvas", &arrowObj);
     canvas.AddComponent<Canvas>().sortOrder = kCanvasOrder;
     const Anchor edge{{0, 0}, {0, 0}, {1, 0.5f}};
-    arrow.carHalfLength = WorldSize(d).x / 2;
     GameObject& group = UiObject(e, canvas, "ArrowGroup", edge, {0, 0}, kSignSize);
-    auto& pin = group.AddComponent<PinAtRightEdge>();
+    auto& pin = arrowObj.AddComponent<PinAtRightEdge>();
+    pin.sign = group.GetComponent<UiRect>();
+    pin.signCanvas = &canvas;
     pin.target = &arrowObj;
     pin.car = car.GetComponent<Danger>();
     pin.arrow = &arrow;

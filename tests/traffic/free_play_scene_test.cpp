@@ -266,6 +266,8 @@ struct Shape {
     const char* lang;
 };
 
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.lang; }
+
 class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInterface<Shape> {
   protected:
     void SetUp() override {
@@ -380,6 +382,19 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneWarningsInEveryLaneAndTheGameOverPanel
         }
     Shoot("free_play_traffic");
 
+    // The bike in lane 2 with a bus coming in it, hidden behind a lorry in the nearer lane:
+    // the lorry turns see-through, further over the bus than over the bike alone.
+    Ride();
+    auto& rud = *Component<RoadUpDown>("BikeCNTRL");
+    rud.line = 2;
+    rud.LineChange();
+    rud.bike->SetPosition(rud.targetPoint);
+    bp::GameObject& lorry = Place("Lorry", 1, 14);
+    Place("Bus", 2, 30);
+    Frames(20);
+    EXPECT_NEAR(lorry.FindChild("Car")->GetComponent<bp::SpriteRenderer>()->color.a, 0.3f, 1e-4);
+    Shoot("free_play_see_through");
+
     // A car coming in every lane, at every pad size and with the pads on either side.
     for (const bool swapped : {false, true})
         for (const auto size : {pad_setting::Size::Small, pad_setting::Size::Medium, pad_setting::Size::Large}) {
@@ -396,12 +411,16 @@ TEST_P(FreePlayScreens, TrafficInEveryLaneWarningsInEveryLaneAndTheGameOverPanel
 
     Ride();
     Frames(5);
+    e.CreateObject("HoldSpeed").AddComponent<traffic_test::HoldSpeed>().speed = 150;
+    const Arrow* coming = Place("Taxi", 2, 120).GetComponentInChildren<Arrow>();
     Fps().score = 1234;  // a first run: a new best
-    Frames(1);           // the HUD shows it
+    Frames(2);           // the HUD shows it, and the taxi's warning
+    EXPECT_TRUE(coming->arrowG->activeInHierarchy());
     Body().Crash();
     Frames(90);  // the panel comes in once the crash has been seen
     Shoot("free_play_game_over");
     EXPECT_TRUE(e.FindWithTag("GameOver"));
+    EXPECT_FALSE(coming->arrowG->activeInHierarchy()) << "the warnings go with the pads, leaving the panel alone";
     for (const char* b : {"GameOverRetryButton", "GameOverFinishButton", "NewBestText", "ResultText"})
         EXPECT_TRUE(Inside(Ui(b), Ui("GameOverPanelBox"))) << b;
 }
