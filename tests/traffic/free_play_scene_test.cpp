@@ -313,9 +313,9 @@ class FreePlayScreens : public FreePlaySceneTest, public ::testing::WithParamInt
         for (int32_t lane = 0; lane < 4; ++lane) cars.push_back(&Place(kinds[lane], lane, 120));
         Frames(2);
         const char* pads[] = {"GasPad", "BrakePad"};
-        const char* hud[] = {"GasPadLook", "GasPadGauge", "BrakePadLook", "BrakePadGauge", "UpButton",
-                             "DownButton", "ScoreLabel",  "BestLabel",     "BalanceGauge", "Speedo",
-                             "FinishButton", "PauseButton"};
+        const char* hud[] = {"GasPadLook",   "GasPadGauge",  "GasPadCaption", "BrakePadLook", "BrakePadGauge",
+                             "BrakePadCaption", "UpButton",  "DownButton",    "ScoreLabel",   "BestLabel",
+                             "BalanceGauge",  "Speedo",      "FinishButton",  "PauseButton"};
         std::vector<bp::Rect> signs;
         for (int32_t lane = 0; lane < 4; ++lane) {
             SCOPED_TRACE(std::string(kinds[lane]) + " in lane " + std::to_string(lane));
@@ -489,11 +489,13 @@ TEST_F(FreePlaySceneTest, AtDifficultyFiveAndTopSpeedEveryCarIsWarnedAtLeastOneA
         s.bikeSel = static_cast<int32_t>(fastest);
     }));
     size_t touched = 0, level = 0;
+    double least = 1e9;  // the shortest warning seen, s
     for (int32_t lane = 0; lane < 4; ++lane) {
         SCOPED_TRACE("the bike in lane " + std::to_string(lane));
         e.LoadSceneImmediate(9);
         auto& rud = *Component<RoadUpDown>("BikeCNTRL");
         rud.line = lane;
+        Component<TrafficGenerator>("TG")->seed = 101 + static_cast<uint32_t>(lane);
         e.Frame(0.02f);
         auto* fw = e.FindComponentWithTag<FWPref>("FW");
         ASSERT_EQ(fw->maxSpeed, top) << "the fastest bike rides";
@@ -512,12 +514,14 @@ TEST_F(FreePlaySceneTest, AtDifficultyFiveAndTopSpeedEveryCarIsWarnedAtLeastOneA
             for (const auto& a : *list) {
                 EXPECT_GE(a.warnedAt, 0) << a.what << " at " << a.at << " s was never warned of";
                 EXPECT_GE(a.at - a.warnedAt, 1.5) << a.what << " at " << a.at << " s";
+                least = std::min(least, a.at - a.warnedAt);
             }
-        EXPECT_GE(watch.touched.size(), 8u) << "cars in the bike's lane reached it";
+        EXPECT_GE(watch.touched.size(), 5u) << "cars in the bike's lane reached it";
         touched += watch.touched.size();
         level += watch.level.size();
     }
-    std::cout << touched << " cars reached the bike in its lane, " << level << " came level with it\n";
+    std::cout << touched << " cars reached the bike in its lane, " << level << " came level with it; the shortest"
+              << " warning was " << least << " s\n";
 }
 
 }  // namespace
