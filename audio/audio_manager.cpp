@@ -1,8 +1,8 @@
 #include "audio/audio_manager.h"
 
 #include "data/save_system.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
 
 bp::AudioClipRef AudioManager::CrashSound1;
 bp::AudioClipRef AudioManager::LandingSonud;

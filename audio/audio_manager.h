@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/audio_device.h"
-#include "platform/component.h"
+#include "engine/audio_device.h"
+#include "engine/component.h"
 
 namespace bp {
 class AudioSource;

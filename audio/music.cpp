@@ -2,8 +2,8 @@
 
 #include "data/save_json.h"
 #include "data/save_system.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
 
 void Music::Start() {
     bp::Engine& e = engine();

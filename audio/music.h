@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "engine/component.h"
+#include "engine/game_object.h"
 
 class SaveSystem;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/renderer.h"
 #include "platform/script.h"
 #include "scenes/game_setup.h"

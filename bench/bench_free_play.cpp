@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
+#include "sdk/ads_sdk.h"
+#include "engine/engine.h"
 #include "riding/fw_pref.h"
 #include "run/scenes.h"
 #include "bench/process_stats.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "platform/renderer.h"
 #include "scenes/game_setup.h"
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "riding/fw_pref.h"
 #include "scenes/game_setup.h"
 

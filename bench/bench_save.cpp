@@ -11,9 +11,9 @@
 #include "data/crypto.h"
 #include "data/save_json.h"
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 namespace {
 

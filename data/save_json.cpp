@@ -8,7 +8,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-#include "platform/number_text.h"
+#include "engine/number_text.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
 
 namespace {
 

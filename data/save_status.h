@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 class GameObject;

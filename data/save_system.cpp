@@ -8,12 +8,12 @@
 #include "data/save_json.h"
 #include "data/save_reading.h"
 #include "data/save_status.h"
-#include "platform/audio_source.h"
+#include "engine/audio_source.h"
 #include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "data/save.h"
 #include "data/save_in.h"
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 class Text;

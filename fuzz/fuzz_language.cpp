@@ -8,8 +8,8 @@
 #include <string>
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace fs = std::filesystem;
 

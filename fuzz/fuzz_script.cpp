@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "platform/script.h"
 #include "scenes/ui_builder.h"
 

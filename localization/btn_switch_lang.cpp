@@ -1,9 +1,9 @@
 #include "localization/btn_switch_lang.h"
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
 
 void BtnSwitchLang::OnButtonClick() {
     if (!localizationManager) {

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // A callback of LocalizationManager::OnLanguageChanged: an operation of a component, with no
 // arguments and no result. It is the pair (component, operation) rather than a bare function,

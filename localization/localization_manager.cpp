@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
 #include "platform/prefs.h"
 
 namespace {

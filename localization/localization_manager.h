@@ -7,7 +7,7 @@
 
 #include "localization/change_lang_text.h"
 #include "localization/localization_data.h"
-#include "platform/component.h"
+#include "engine/component.h"
 
 // The lookup of a key that the loaded language lacks. what(): Localized text with key "K" not
 // found.

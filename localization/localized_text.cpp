@@ -1,10 +1,10 @@
 #include "localization/localized_text.h"
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 void LocalizedText::Awake() {
     FindMissing();

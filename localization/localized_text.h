@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 class Text;

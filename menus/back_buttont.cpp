@@ -1,8 +1,8 @@
 #include "menus/back_buttont.h"
 
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
-#include "platform/games_services.h"
+#include "sdk/ads_sdk.h"
+#include "engine/engine.h"
+#include "engine/games_services.h"
 
 void BackButtont::Update() {
     bp::Engine& e = engine();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // The device's back key (Escape): quits in the main menu, elsewhere loads `scene`.
 // It saves nothing itself; the save store writes the record on app pause and quit.

@@ -2,9 +2,9 @@
 
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/save.h"
-#include "platform/component.h"
-#include "platform/prefab.h"
+#include "engine/component.h"
+#include "engine/prefab.h"
 
 namespace bp {
 class Button;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "menus/level_decorator.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 void LevelDecorator::Start() {
     bp::GameObject* o = engine().FindWithTag("SaveSystem");

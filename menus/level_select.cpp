@@ -3,9 +3,9 @@
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
 #include "menus/menu_scene_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 const Level* LevelSelect::CatalogueLevel(int32_t i) const {
     const int32_t ch = SV->sv.chapterSel;

@@ -1,8 +1,8 @@
 #include "menus/menu_scene_manager.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "services/mob_ads_simple.h"
 
 void MenuSceneManager::Start() {

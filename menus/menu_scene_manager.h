@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 class MobAdsSimple;
 class SaveSystem;

@@ -1,8 +1,8 @@
 #include "menus/name_field.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 void NameField::Start() {
     SV = nullptr;

@@ -1,9 +1,9 @@
 #include "menus/settings_canvas.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 void SettingsCanvas::Start() {
     SV = nullptr;

@@ -5,9 +5,9 @@
 #include "audio/audio_manager.h"
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "menus/tutorial.h"
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 void Tutorial::Start() {
     index = 0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/prefab.h"
+#include "engine/component.h"
+#include "engine/prefab.h"
 
 namespace bp {
 class Button;

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "platform/browser.h"
-#include "platform/log.h"
+#include "engine/log.h"
 
 #if defined(_WIN32)
 #include <fstream>
@@ -142,11 +142,6 @@ std::string DefaultDataDir() {
                      dir.c_str());
     }
     return dir;
-}
-
-std::string JoinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return name;
-    return (fs::path(dir) / name).string();
 }
 
 bool MakeDirectories(const std::string& path, std::string* error) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/paths.h"
+
 namespace bp {
 
 class Log;
@@ -61,7 +63,6 @@ bool PathTaken(const std::string& path);
 std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error);
 // The same, but copies byte for byte and leaves the file where it is.
 std::string CopyAside(const std::string& path, const std::string& suffix, std::string* error);
-std::string JoinPath(const std::string& dir, const std::string& name);
 // Makes a directory and any missing parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path, std::string* error);
 

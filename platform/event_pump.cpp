@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/renderer.h"
-#include "platform/ui_system.h"
+#include "engine/ui_system.h"
 
 namespace bp {
 

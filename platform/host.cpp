@@ -13,10 +13,9 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/ads_sdk.h"
 #include "platform/clock.h"
 #include "platform/device.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/event_pump.h"
 #include "platform/frame_pacer.h"
 #include "platform/pipe_player.h"
@@ -113,12 +112,15 @@ class Session {
         config.screenHeight = cl_.height;
         if (cl_.autopilot) config.flags.push_back("autopilot");
         config.logFile = JoinPath(dataDir, "balancepoint.log");
-        engine_ = std::make_unique<Engine>(config);
-        Engine& engine = *engine_;
-        engine.ads().fill = cl_.ads == "always" ? AdFill::Always : cl_.ads == "never" ? AdFill::Never
-                                                                                      : AdFill::Random;
+        config.adFill = cl_.ads;
         // Headless runs repeat: an advert's load takes a fixed number of frames.
-        if (cl_.headless) engine.ads().latencyFrames = 20;
+        if (cl_.headless) config.adLatencyFrames = 20;
+#ifdef __EMSCRIPTEN__
+        // The browser gives no threads here: an advert's load takes a fixed number of frames.
+        config.adLatencyFrames = 45;
+#endif
+        engine_ = std::make_unique<Engine>(config, hooks_.services);
+        Engine& engine = *engine_;
         if (cl_.today) engine.clock().SetToday(*cl_.today);
         if (cl_.headless) {
             renderer_ = Renderer::CreateHeadless(cl_.width, cl_.height, engine.log());
@@ -260,8 +262,6 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
         return code;
     }
     g_browserSession = session;
-    // The browser gives no threads here: an advert's load takes a fixed number of frames.
-    session->engine().ads().latencyFrames = 45;
     // The browser calls each frame at its display's refresh.
     emscripten_set_main_loop_arg(
         [](void* arg) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/engine_services.h"
 #include "platform/command_line.h"
 
 namespace bp {
@@ -22,6 +23,8 @@ struct GameHooks {
     std::function<void(Engine&)> beforeFrame;
     // Adds the game's state to each --pipe line.
     std::function<void(Engine&, nlohmann::ordered_json&)> pipeState;
+    // Gives the engine its devices and SDK stand-ins.
+    ServicesMaker services = StandardServices;
 };
 
 // Runs the game: window or headless backend, the frame loop, scripts, screenshot, report.

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace bp {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device.h"
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace bp {
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 
 namespace bp {
 

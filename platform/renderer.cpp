@@ -12,34 +12,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "platform/render_cache.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
-#include "platform/ui_system.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
+#include "engine/ui_system.h"
 
 namespace bp {
-
-// ---------------------------------------------------------------- camera
-
-float Camera2D::PixelsPerUnit() const {
-    return static_cast<float>(engine().screenHeight()) / (2.0f * halfHeight);
-}
-
-Vec2 Camera2D::WorldToScreen(Vec2 w) const {
-    const Vec3 c = gameObject().position();
-    const float ppu = PixelsPerUnit();
-    return {(w.x - c.x) * ppu + engine().screenWidth() * 0.5f,
-            (w.y - c.y) * ppu + engine().screenHeight() * 0.5f};
-}
-
-Vec2 Camera2D::ScreenToWorld(Vec2 s) const {
-    const Vec3 c = gameObject().position();
-    const float ppu = PixelsPerUnit();
-    return {(s.x - engine().screenWidth() * 0.5f) / ppu + c.x,
-            (s.y - engine().screenHeight() * 0.5f) / ppu + c.y};
-}
 
 // ---------------------------------------------------------------- implementation
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include <vector>
+
+#include "engine/frame_renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -43,7 +44,7 @@ struct RenderStats {
 // then overlay sprites. A frame is first listed, then drawn only if the list differs from the
 // last one, so a still screen costs no fill and presents nothing. Pictures are rasterised once
 // per size; text is rendered to a texture only when its string changes.
-class Renderer final {
+class Renderer final : public FrameRenderer {
 public:
     struct WindowOptions {
         int width = 1280, height = 720;
@@ -57,9 +58,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    std::pair<int, int> OutputSize() const;
+    std::pair<int, int> OutputSize() const override;
     // Draws and presents the frame, unless it would look exactly like the one on screen.
-    void Render(Engine& engine);
+    void Render(Engine& engine) override;
     // The next frame is drawn and presented even if nothing changed (window exposed or resized).
     void Invalidate();
     uint64_t presentedFrames() const;

@@ -5,9 +5,9 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/renderer.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 namespace bp {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/fw_pref.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ui.h"
+#include "engine/component.h"
+#include "engine/ui.h"
 
 // The throttle pad (tag "Gas"), on a UI image. The throttle is measured from a line 50 pixels
 // below the top of the screen: 0 there, growing as the finger moves down, 100 at 0.3 of the

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/pad_layout.h"
 
 void DragDropBr::Start() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ui.h"
+#include "engine/component.h"
+#include "engine/ui.h"
 
 // The brake pad (tag "Brake"), on a UI image. Holding it brakes (brake 100); dragging the
 // finger down below the pad's own anchor point adds the graded value sbrake (0..200) that lifts

@@ -4,8 +4,8 @@
 
 #include "data/save_system.h"
 #include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/lookup.h"

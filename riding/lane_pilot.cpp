@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
 #include "riding/fw_pref.h"
 #include "traffic/danger.h"
 #include "traffic/road_up_down.h"

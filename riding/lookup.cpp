@@ -1,6 +1,6 @@
 #include "riding/lookup.h"
 
-#include "platform/number_text.h"
+#include "engine/number_text.h"
 
 namespace riding {
 

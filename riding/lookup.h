@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace riding {
 

@@ -1,8 +1,8 @@
 #include "riding/moto_body.h"
 
 #include "audio/audio_manager.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/fw_pref.h"

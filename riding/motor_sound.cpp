@@ -1,8 +1,8 @@
 #include "riding/motor_sound.h"
 
 #include "data/save_system.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
 #include "riding/fw_pref.h"
 #include "riding/lookup.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/input.h"
+#include "engine/input.h"
 
 class DragDrop;
 class DragDropBr;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/input.h"
+#include "engine/component.h"
+#include "engine/input.h"
 #include "riding/pad_finger.h"
 
 class DragDrop;

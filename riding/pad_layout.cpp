@@ -1,6 +1,6 @@
 #include "riding/pad_layout.h"
 
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 
 namespace pad_layout {
 

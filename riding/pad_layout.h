@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 namespace pad_layout {
 

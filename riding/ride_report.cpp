@@ -1,7 +1,7 @@
 #include "riding/ride_report.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/fw_pref.h"
 #include "riding/lookup.h"
 #include "riding/moto_body.h"

@@ -3,8 +3,8 @@
 #include "audio/audio_manager.h"
 #include "data/save_system.h"
 #include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "riding/lookup.h"
 
 void RW::Start() { SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem"); }

@@ -1,7 +1,7 @@
 #include "riding/wheel_pos_colider.h"
 
 #include "audio/audio_manager.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/fw_pref.h"
 #include "riding/lookup.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/math.h"
-#include "platform/physics.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
 #include "riding/fw_pref.h"
 
 namespace {

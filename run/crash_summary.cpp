@@ -4,9 +4,9 @@
 #include <string>
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 #include "run/game_statistic.h"
 
 void CrashSummary::Start() {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/prefab.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/prefab.h"
 #include "run/ride_points.h"
 
 namespace bp {

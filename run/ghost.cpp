@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/sprite_renderer.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/sprite_renderer.h"
 #include "riding/fw_pref.h"
 #include "run/ghost_setting.h"
 #include "run/run_recorder.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/checksum.h"
+#include "engine/checksum.h"
 
 namespace ghost_file {
 

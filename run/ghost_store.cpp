@@ -1,7 +1,7 @@
 #include "run/ghost_store.h"
 
 #include "platform/device.h"
-#include "platform/log.h"
+#include "engine/log.h"
 #include "run/ghost_file.h"
 
 GhostStore::GhostStore(std::string dataDir, bp::Log& log)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/save_in.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "run/game_statistic.h"
 
 namespace {

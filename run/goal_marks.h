@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 class Image;

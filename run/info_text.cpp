@@ -3,10 +3,10 @@
 #include <string>
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 #include "riding/fw_pref.h"
 #include "run/game_statistic.h"
 

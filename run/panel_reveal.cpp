@@ -1,8 +1,8 @@
 #include "run/panel_reveal.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 void PanelReveal::Update() {
     const bp::Time& t = engine().time();

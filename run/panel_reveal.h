@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // Holds a panel's content back for `delay` seconds of real time each time the panel is shown,
 // so the player first sees what froze the ride (the crash) and the panel comes in after.

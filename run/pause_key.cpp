@@ -1,8 +1,8 @@
 #include "run/pause_key.h"
 
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "sdk/ads_sdk.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 #include "run/scenes.h"
 
 void PauseKey::Update() {

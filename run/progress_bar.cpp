@@ -1,8 +1,8 @@
 #include "run/progress_bar.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 #include "run/game_statistic.h"
 
 void ProgressBar::Start() {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 #include "run/game_statistic.h"
 #include "run/ghost_track.h"
 #include "run/run_recorder.h"

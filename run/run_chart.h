@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "engine/component.h"
+#include "engine/math.h"
 
 namespace bp {
 class GameObject;

@@ -4,9 +4,9 @@
 
 #include "data/save_system.h"
 #include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "riding/rw.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/component.h"
+#include "engine/component.h"
 #include "run/ghost_track.h"
 
 class FWPref;

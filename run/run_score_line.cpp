@@ -3,7 +3,7 @@
 #include <string>
 
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "run/game_statistic.h"
 
 void RunScoreLine::Start() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ui.h"
+#include "engine/component.h"
+#include "engine/ui.h"
 
 class GameStatistic;
 class LocalizationManager;

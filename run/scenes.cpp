@@ -3,8 +3,8 @@
 #include <string>
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "riding/motor_sound.h"
 #include "run/game_statistic.h"
 #include "services/mob_ads_simple.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/prefab.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/prefab.h"
 
 namespace bp {
 class GameObject;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/math.h"
+#include "engine/ui.h"
 #include "run/game_statistic.h"
 
 void Score::Start() {

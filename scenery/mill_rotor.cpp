@@ -1,6 +1,6 @@
 #include "scenery/mill_rotor.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 void MillRotor::Update() { gameObject().Rotate(-kDegreesPerSecond * engine().deltaTime()); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // Turns a windmill's rotor (or a wheel) clockwise at a constant rate, whatever the bike's speed;
 // it stops with the time scale.

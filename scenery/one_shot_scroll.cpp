@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "scenery/chain_spawners.h"
 #include "scenery/scroll_drive.h"
 

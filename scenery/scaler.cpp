@@ -1,7 +1,7 @@
 #include "scenery/scaler.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace scenery {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // Screen-fit scalers: on wake each sets its object's local scale to (coef, coef, 1) from one
 // screen dimension over a reference size, once; a later change of screen size keeps it.

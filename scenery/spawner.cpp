@@ -1,7 +1,7 @@
 #include "scenery/spawner.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 Spawner::Spawner() {
     Expose("SpawnFonar", [this] { SpawnFonar(); });

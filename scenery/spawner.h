@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/prefab.h"
+#include "engine/component.h"
+#include "engine/prefab.h"
 
 namespace bp {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "scenery/wrap_scroll.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "riding/front_wheel.h"
 #include "scenery/scroll_drive.h"
 

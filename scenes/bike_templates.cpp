@@ -5,10 +5,10 @@
 #include <string>
 #include <tuple>
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/sprite_renderer.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/sprite_renderer.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "riding/motor_sound.h"

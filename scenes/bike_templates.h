@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/prefab.h"
+#include "engine/math.h"
+#include "engine/prefab.h"
 
 namespace bp {
 

@@ -1,7 +1,7 @@
 #include "scenes/button_row.h"
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 
 namespace bp::build {
 

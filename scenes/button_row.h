@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/component.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace bp::build {
 

@@ -7,7 +7,7 @@
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
 #include "localization/localized_text.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/autopilot.h"
 #include "riding/lane_pilot.h"
 #include "riding/pad_keyboard.h"

@@ -11,9 +11,9 @@
 
 #include "data/save_system.h"
 #include "platform/prefs.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "localization/localized_text.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/autopilot.h"
 #include "riding/pad_keyboard.h"
 #include "riding/pad_setting.h"

@@ -1,8 +1,8 @@
 #include "scenes/game_setup.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "riding/ride_report.h"
 #include "run/game_statistic.h"
 #include "run/ghost.h"

@@ -4,7 +4,7 @@
 
 #include "localization/localized_text.h"
 #include "menus/garage_canvas.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenes/bike_templates.h"
 #include "scenes/figure_table.h"
 #include "scenes/rider_templates.h"

@@ -10,7 +10,7 @@
 #include "localization/localized_text.h"
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ads_sdk.h"
+#include "sdk/ads_sdk.h"
 #include "scenes/bike_templates.h"
 
 namespace bp {

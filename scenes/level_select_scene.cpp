@@ -9,7 +9,7 @@
 #include "menus/level_decorator.h"
 #include "menus/level_select.h"
 #include "menus/menu_scene_manager.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenes/run_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/ui.h"
+#include "engine/game_object.h"
+#include "engine/ui.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "localization/localized_text.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "scenes/ui_builder.h"
 
 namespace bp::build {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/physics.h"
+#include "engine/physics.h"
 #include "platform/prefs.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/speedo.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/math.h"
+#include "engine/engine.h"
+#include "engine/math.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/speedo.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ik_rig.h"
-#include "platform/physics.h"
-#include "platform/sprite_renderer.h"
+#include "engine/engine.h"
+#include "engine/ik_rig.h"
+#include "engine/physics.h"
+#include "engine/sprite_renderer.h"
 #include "scenes/bike_templates.h"
 
 namespace bp {

@@ -1,8 +1,8 @@
 #include "scenes/run_templates.h"
 
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
 #include "scenes/ui_builder.h"
 
 namespace bp::run_templates {

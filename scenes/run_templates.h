@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/prefab.h"
+#include "engine/prefab.h"
 
 namespace bp {
 

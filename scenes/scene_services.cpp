@@ -5,7 +5,7 @@
 #include "data/save_status.h"
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
-#include "platform/audio_source.h"
+#include "engine/audio_source.h"
 #include "scenes/ui_builder.h"
 
 namespace bp {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/prefab.h"
-#include "platform/sprite_renderer.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/prefab.h"
+#include "engine/sprite_renderer.h"
 #include "scenery/chain_spawners.h"
 #include "scenery/mill_rotor.h"
 #include "scenery/one_shot_scroll.h"

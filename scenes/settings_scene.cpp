@@ -11,7 +11,7 @@
 #include "menus/menu_scene_manager.h"
 #include "menus/name_field.h"
 #include "menus/settings_canvas.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/pad_setting.h"
 #include "run/ghost_setting.h"
 #include "scenes/scene_services.h"

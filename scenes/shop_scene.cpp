@@ -3,8 +3,8 @@
 
 #include "localization/localized_text.h"
 #include "menus/shop.h"
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
 #include "scenes/bike_templates.h"
 #include "scenes/figure_table.h"
 #include "scenes/rider_templates.h"

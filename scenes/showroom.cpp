@@ -5,7 +5,7 @@
 #include "localization/localized_text.h"
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 
 namespace bp::build {
 

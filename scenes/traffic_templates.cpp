@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
 #include "riding/moto_body.h"
 #include "scenes/bike_templates.h"
 #include "scenes/ui_builder.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/prefab.h"
+#include "engine/prefab.h"
 
 namespace bp {
 

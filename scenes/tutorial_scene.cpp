@@ -8,7 +8,7 @@
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
 #include "menus/tutorial.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
 
 namespace bp::build {
 

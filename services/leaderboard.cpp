@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/games_services.h"
+#include "engine/engine.h"
+#include "engine/games_services.h"
 
 void Leaderboard::Start() {
     SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");

@@ -1,7 +1,7 @@
 #include "services/mob_ads_initialize.h"
 
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
+#include "sdk/ads_sdk.h"
+#include "engine/engine.h"
 
 void MobAdsInitialize::Awake() {
     // The completion report carries nothing the game needs.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 // Starts the advertising SDK when its object wakes. Every scene that holds it starts the SDK
 // again; the SDK takes a repeated start in its stride.

@@ -1,7 +1,7 @@
 #include "services/mob_ads_rewarded.h"
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "services/rev_ads.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/ads_sdk.h"
-#include "platform/component.h"
+#include "sdk/ads_sdk.h"
+#include "engine/component.h"
 
 class RevAds;
 

@@ -1,8 +1,8 @@
 #include "services/mob_ads_simple.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace {
 // The publisher's interstitial unit: a build setting.

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ads_sdk.h"
-#include "platform/component.h"
+#include "sdk/ads_sdk.h"
+#include "engine/component.h"
 
 class SaveSystem;
 

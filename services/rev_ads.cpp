@@ -4,8 +4,8 @@
 #include "data/save_system.h"
 #include "localization/localization_manager.h"
 #include "platform/clock.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "services/mob_ads_rewarded.h"
 
 void RevAds::Start() {

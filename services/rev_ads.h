@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 class Button;

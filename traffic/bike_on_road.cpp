@@ -1,7 +1,7 @@
 #include "traffic/bike_on_road.h"
 
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "engine/engine.h"
+#include "engine/physics.h"
 #include "riding/moto_body.h"
 #include "traffic/road_up_down.h"
 #include "traffic/traffic_generator.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/component.h"
+#include "engine/component.h"
 
 namespace bp {
 class GameObject;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/save_system.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "riding/wheel_pos_colider.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/component.h"
+#include "engine/component.h"
 #include "run/ride_points.h"
 
 namespace bp {

@@ -1,8 +1,8 @@
 #include "traffic/keyboard.h"
 
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
-#include "platform/input.h"
+#include "sdk/ads_sdk.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 #include "run/scenes.h"
 #include "traffic/fp_game_statistic.h"
 #include "traffic/road_up_down.h"

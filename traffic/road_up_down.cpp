@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "riding/drag_drop_br.h"
 #include "riding/fw_pref.h"
 #include "riding/pad_layout.h"

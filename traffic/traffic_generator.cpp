@@ -1,7 +1,7 @@
 #include "traffic/traffic_generator.h"
 
 #include "data/save_system.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace {
 

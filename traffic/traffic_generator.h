@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/prefab.h"
+#include "engine/component.h"
+#include "engine/prefab.h"
 
 class SaveSystem;
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/host.h"
 #include "platform/pipe_player.h"
 #include "run/game_statistic.h"

@@ -10,9 +10,9 @@
 #include "audio/music.h"
 #include "data/save_system.h"
 #include "data/save_test_util.h"
-#include "platform/audio_device.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "engine/audio_device.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
 
 namespace audio_test {
 

@@ -12,7 +12,7 @@
 
 #include "data/save_system.h"
 #include "platform/prefs.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "scenes/game_setup.h"
 #include "scenes/ui_builder.h"
 #include "tests/menus/menu_test_util.h"

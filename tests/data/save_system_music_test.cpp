@@ -4,10 +4,10 @@
 
 #include "audio/music.h"
 #include "data/save_system.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "save_test_util.h"
 
 namespace {

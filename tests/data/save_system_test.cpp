@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data/save_json.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 #include "save_test_util.h"
 
 namespace fs = std::filesystem;

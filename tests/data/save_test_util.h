@@ -10,7 +10,7 @@
 
 #include "data/crypto.h"
 #include "platform/device.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace save_test {
 

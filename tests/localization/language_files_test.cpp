@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "data/save_system.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/prefs.h"
 
 namespace fs = std::filesystem;

@@ -10,9 +10,9 @@
 
 #include "localization/btn_switch_lang.h"
 #include "localization/localization_manager.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/prefs.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 
 namespace fs = std::filesystem;
 

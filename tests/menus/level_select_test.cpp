@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ads_sdk.h"
+#include "sdk/ads_sdk.h"
 #include "run/run_test_util.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"

@@ -16,10 +16,10 @@
 #include "data/crypto.h"
 #include "data/save_json.h"
 #include "data/save_system.h"
-#include "platform/ads_sdk.h"
+#include "sdk/ads_sdk.h"
 #include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace menu_test {
 

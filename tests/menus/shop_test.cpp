@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "menus/menu_test_util.h"
-#include "platform/audio_device.h"
+#include "engine/audio_device.h"
 #include "platform/prefs.h"
 #include "scenes/scenes.h"
 

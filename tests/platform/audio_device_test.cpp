@@ -1,4 +1,4 @@
-#include "platform/audio_device.h"
+#include "engine/audio_device.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/audio_source.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 
 namespace bp {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/device.h"
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace fs = std::filesystem;
 

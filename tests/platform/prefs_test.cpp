@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/device.h"
-#include "platform/log.h"
+#include "engine/log.h"
 
 namespace fs = std::filesystem;
 

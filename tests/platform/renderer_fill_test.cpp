@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "scenes/ui_builder.h"
 #include "tests/support/temp_dir.h"
 

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "engine/engine.h"
+#include "engine/log.h"
 #include "platform/script.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/event_pump.h"
 #include "platform/frame_pacer.h"
 #include "platform/renderer.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "scenes/game_setup.h"
 #include "tests/support/temp_dir.h"
 

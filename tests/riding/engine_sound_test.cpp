@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/audio_source.h"
-#include "platform/ui.h"
+#include "engine/audio_source.h"
+#include "engine/ui.h"
 #include "riding/motor_sound.h"
 #include "riding/speedo_needle.h"
 #include "tests/riding/ride_fixture.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/audio_device.h"
+#include "engine/audio_device.h"
 #include "riding/autopilot.h"
 #include "tests/riding/ride_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "riding/lane_pilot.h"
 
 namespace {

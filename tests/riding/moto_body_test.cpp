@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/audio_device.h"
-#include "platform/audio_source.h"
+#include "engine/audio_device.h"
+#include "engine/audio_source.h"
 #include "platform/device.h"
 #include "riding/motor_sound.h"
 #include "run/game_statistic.h"

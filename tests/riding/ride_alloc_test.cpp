@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/save_system.h"
-#include "platform/ads_sdk.h"
+#include "sdk/ads_sdk.h"
 #include "riding/autopilot.h"
 #include "riding/fw_pref.h"
 #include "run/ghost.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/audio_source.h"
-#include "platform/physics.h"
+#include "engine/audio_source.h"
+#include "engine/physics.h"
 #include "riding/fw_pref.h"
 #include "riding/motor_sound.h"
 #include "scenes/bike_templates.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/audio_device.h"
+#include "engine/audio_device.h"
 #include "platform/device.h"
 #include "riding/front_wheel.h"
 #include "riding/lookup.h"

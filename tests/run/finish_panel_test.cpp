@@ -8,7 +8,7 @@
 #include <string>
 
 #include "localization/localization_manager.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "run/game_statistic.h"
 #include "run/run_test_util.h"
 #include "scenes/game_setup.h"

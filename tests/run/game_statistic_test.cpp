@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "platform/ads_sdk.h"
-#include "platform/audio_device.h"
+#include "sdk/ads_sdk.h"
+#include "engine/audio_device.h"
 #include "run/run_scene_fixture.h"
 
 namespace {

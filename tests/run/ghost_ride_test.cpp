@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics.h"
+#include "engine/physics.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
 #include "riding/autopilot.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/device.h"
-#include "platform/log.h"
+#include "engine/log.h"
 #include "run/ghost_file.h"
 #include "run/ghost_store.h"
 #include "run/ghost_test_util.h"

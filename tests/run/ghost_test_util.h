@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "run/game_statistic.h"
 #include "run/ghost.h"
 #include "run/ghost_track.h"

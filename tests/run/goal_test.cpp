@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio_device.h"
+#include "engine/audio_device.h"
 #include "run/run_scene_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "run/info_text.h"
 #include "scenes/ui_builder.h"
 #include "tests/riding/ride_fixture.h"

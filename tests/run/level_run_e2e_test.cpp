@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/audio_source.h"
-#include "platform/physics.h"
+#include "engine/audio_source.h"
+#include "engine/physics.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "riding/motor_sound.h"

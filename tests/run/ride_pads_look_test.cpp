@@ -2,7 +2,7 @@
 // throttle's opening and the brake drag on their gauges; the side and size preferences.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
+#include "engine/log.h"
 #include "platform/prefs.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "riding/drag_drop.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ads_sdk.h"
-#include "platform/physics.h"
+#include "sdk/ads_sdk.h"
+#include "engine/physics.h"
 #include "run/run_scene_fixture.h"
 
 namespace {

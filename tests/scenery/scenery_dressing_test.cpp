@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "scenery/one_shot_scroll.h"
 #include "scenery/wrap_scroll.h"
 #include "scenery_test_util.h"

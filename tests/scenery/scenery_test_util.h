@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "riding/fw_pref.h"
 
 namespace scenery_test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "scenery/chain_spawners.h"
 #include "scenery/mill_rotor.h"
 #include "scenery/one_shot_scroll.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
 #include "scenes/game_setup.h"

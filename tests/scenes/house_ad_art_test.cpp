@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 #include "scenes/game_setup.h"
 #include "tests/support/temp_dir.h"
 

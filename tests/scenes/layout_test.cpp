@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "data/save_status.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "scenes/game_setup.h"
 #include "tests/support/temp_dir.h"
 

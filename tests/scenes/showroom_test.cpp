@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "menus/shop.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "scenes/game_setup.h"
 #include "tests/support/temp_dir.h"
 

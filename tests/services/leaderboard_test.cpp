@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "menus/menu_test_util.h"
-#include "platform/local_games_services.h"
+#include "sdk/local_games_services.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace test_support {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/device.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace test_support {
 

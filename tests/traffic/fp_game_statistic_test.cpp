@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "run/ride_points.h"
 #include "traffic_fixture.h"
 

@@ -11,10 +11,10 @@
 #include <set>
 #include <vector>
 
-#include "platform/physics.h"
+#include "engine/physics.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
-#include "platform/sprite_renderer.h"
+#include "engine/sprite_renderer.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "riding/pad_setting.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/save_json.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "run/run_test_util.h"
 #include "scenes/game_setup.h"
 #include "tests/support/shell.h"

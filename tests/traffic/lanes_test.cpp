@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "riding/drag_drop_br.h"
 #include "traffic_fixture.h"
 

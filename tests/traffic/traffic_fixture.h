@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/physics.h"
+#include "engine/physics.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "run/run_test_util.h"

@@ -7,8 +7,8 @@
 
 #include <set>
 
-#include "platform/sprite_renderer.h"
-#include "platform/ui.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui.h"
 #include "traffic/arrow.h"
 #include "traffic_fixture.h"
 

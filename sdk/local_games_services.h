@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/games_services.h"
+
+struct sqlite3;
+
+namespace bp {
+
+class Engine;
+class GameObject;
+
+// The games-services substitute: a local service in the data folder on SQLite. It keeps each
+// signed-in player's best report per leaderboard under the player's name, remembers a sign-out
+// (a later sign-in is declined until the player signs in on its screen), and draws its own
+// leaderboard screen over the game. A file that is not a sound database of this service is
+// kept aside and the service starts afresh.
+class LocalGamesServices final : public GamesServices {
+public:
+    // The publisher's games-services account.
+    struct Account {
+        std::string applicationId;
+        std::string clientId;
+    };
+    struct Row {
+        int rank = 0;  // 1 for the best; equal scores share a rank
+        std::string player;
+        int64_t score = 0;
+        bool local = false;  // the signed-in player
+    };
+
+    LocalGamesServices(Engine& engine, Account account);
+    ~LocalGamesServices() override;
+    LocalGamesServices(const LocalGamesServices&) = delete;
+    LocalGamesServices& operator=(const LocalGamesServices&) = delete;
+
+    void SetDebugLogEnabled(bool on) override { debug_ = on; }
+    void Activate() override;
+    void SetLocalPlayerName(const std::string& name) override { playerName_ = name; }
+    void Authenticate(Completion onComplete) override;
+    void ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) override;
+    void ShowLeaderboardUI() override;
+    void SignOut() override;
+    bool IsAuthenticated() const override { return signedIn_; }
+    bool IsShowingUI() const override;
+
+    // The board as its screen shows it: the best `limit` rows, then the local player's row
+    // when it is further down.
+    std::vector<Row> Board(const std::string& leaderboardId, int limit = 8);
+    // The board the screen shows: the last one reported to, else the first one kept.
+    std::string ScreenBoard();
+    // Signs the local player in as the screen's sign-in button does.
+    void SignInFromScreen();
+    void CloseUI();
+
+    static constexpr const char* kFileName = "GamesServices.db";
+    const std::string& path() const { return path_; }
+    bool open() const { return db_ != nullptr; }
+
+private:
+    bool Open();
+    bool TryOpen(std::string* problem, bool* damaged);
+    void Close();
+    bool Exec(const char* sql, std::string* problem);
+    bool RememberSignedOut(bool signedOut);
+    std::optional<bool> RememberedSignedOut();
+    void Complete(Completion done, bool success);
+    void Debug(const std::string& line);
+    void Warn(const std::string& line);
+
+    Engine& engine_;
+    Account account_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool activated_ = false;
+    bool debug_ = false;
+    bool signedIn_ = false;
+    std::string playerName_;
+    std::string lastBoard_;
+    GameObject* screen_ = nullptr;
+    uint64_t screenId_ = 0;
+};
+
+}  // namespace bp

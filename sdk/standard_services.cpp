@@ -1,0 +1,38 @@
+#include "engine/engine.h"
+
+#include "engine/audio_device.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/prefs.h"
+#include "sdk/ads_sdk.h"
+#include "sdk/local_games_services.h"
+
+namespace bp {
+
+void StandardServices(Engine& engine, EngineServices& s) {
+    const EngineConfig& config = engine.config();
+    Log& log = engine.log();
+    s.audio = AudioDevice::Create(config.nullAudio, log);
+    s.device = MakeService<Device>(config.dataDir, config.language, log);
+    s.prefs = MakeService<Prefs>(JoinPath(config.dataDir, "prefs.json"), log);
+    s.ads = MakeService<AdsSdk>(engine);
+    s.games = std::make_unique<LocalGamesServices>(
+        engine, LocalGamesServices::Account{BP_GAMES_APPLICATION_ID, BP_GAMES_CLIENT_ID});
+    s.clock = MakeService<Clock>();
+
+    AdsSdk& ads = *s.ads;
+    ads.fill = config.adFill == "always"  ? AdFill::Always
+               : config.adFill == "never" ? AdFill::Never
+                                          : AdFill::Random;
+    if (config.adLatencyFrames >= 0) ads.latencyFrames = config.adLatencyFrames;
+    s.beforeInput = [&ads] { ads.Update(); };
+    Device& device = *s.device;
+    s.textInput = [&device](bool on) {
+        if (on)
+            device.StartTextInput();
+        else
+            device.StopTextInput();
+    };
+}
+
+}  // namespace bp
