@@ -1,3 +1,5 @@
+// engine/: what a scene is made of and how it runs (objects, components, scenes, time and
+// timers, physics, the UI toolkit, the draw list); no SDL, OpenAL or Emscripten (docs/layout.md).
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// platform/: what talks to SDL2, OpenAL, Emscripten and the OS, behind the engine's
+// interfaces; this header is its host loop (docs/layout.md).
 #pragma once
 
 #include <functional>

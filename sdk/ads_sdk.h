@@ -1,3 +1,5 @@
+// sdk/: stand-ins for the platform SDKs (adverts, games services and their screens), built
+// on the engine and the platform (docs/layout.md).
 #pragma once
 
 #include <atomic>
