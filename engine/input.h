@@ -31,14 +31,28 @@ struct PointerInput {
 };
 
 constexpr int kMousePointer = -1;
+// Pointer ids from here up belong to programs that drive the pads (keys, the autopilot), not
+// to a hand.
+constexpr int kFirstSyntheticPointer = 1'000'000;
+
+// What the player last played with: a finger or the mouse on the screen, the keyboard, or a
+// gamepad. Hints name its controls.
+enum class InputSource : uint8_t { Touch, Keys, Gamepad };
 
 // Input gathered between frames; the engine consumes it at the start of the next frame.
 class Input final {
 public:
     void PushPointer(int id, PointerPhase phase, Vec2 screenPos) {
         pending_.push_back({id, phase, screenPos});
+        if (phase == PointerPhase::Down && id < kFirstSyntheticPointer) source_ = InputSource::Touch;
     }
-    void PushKeyDown(Key k) { pendingKeys_.push_back(k); }
+    void PushKeyDown(Key k) {
+        pendingKeys_.push_back(k);
+        if (PlaysWith(k)) source_ = InputSource::Keys;
+    }
+    // A gamepad's trigger or button was used (its buttons arrive as keys as well).
+    void NoteGamepad() { source_ = InputSource::Gamepad; }
+    InputSource lastSource() const { return source_; }
     void PushKeyUp(Key k) { pendingKeysUp_.push_back(k); }
     void PushText(const std::string& utf8) { pendingText_ += utf8; }
 
@@ -55,6 +69,12 @@ public:
 
 private:
     friend class Engine;
+    // Keys a player rides or types with; not the back key, which a phone has as well.
+    static bool PlaysWith(Key k) {
+        return k != Key::Unknown && k != Key::Escape && k != Key::F11 && k != Key::Tab && k != Key::Return &&
+               k != Key::Backspace && k != Key::LeftAlt && k != Key::RightAlt;
+    }
+    InputSource source_ = InputSource::Keys;
     std::vector<PointerInput> pending_;
     std::vector<PointerInput> frame_;
     std::vector<Key> pendingKeys_, pendingKeysUp_;

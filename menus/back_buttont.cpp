@@ -2,6 +2,7 @@
 
 #include "sdk/ads_sdk.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/games_services.h"
 
 void BackButtont::Update() {
@@ -10,6 +11,11 @@ void BackButtont::Update() {
     // A shown advert or leaderboard screen owns the back key, as an SDK's own screen does on a
     // phone; leaving the scene under it would strand it.
     if (e.ads().showing() || e.games().IsShowingUI()) return;
+    for (bp::GameObject* d : dialogs)
+        if (d && d->activeSelf()) {
+            d->SetActive(false);
+            return;
+        }
     if (e.activeSceneIndex() != 0)
         e.LoadScene(scene);
     else

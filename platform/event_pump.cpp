@@ -155,6 +155,7 @@ void EventPump::Pump() {
                 const float v = std::max(0, static_cast<int>(ev.caxis.value)) / 32767.0f;
                 if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) in.throttleAxis = v;
                 if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) in.brakeAxis = v;
+                if (v > 0.1f) in.NoteGamepad();
                 break;
             }
             case SDL_CONTROLLERBUTTONDOWN:
@@ -167,12 +168,14 @@ void EventPump::Pump() {
                     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: k = Key::Down; break;
                     default: break;
                 }
-                if (k == Key::Unknown) break;
-                // Buttons go up as well as down, so nothing stays held.
-                if (ev.type == SDL_CONTROLLERBUTTONDOWN)
-                    in.PushKeyDown(k);
-                else
-                    in.PushKeyUp(k);
+                if (k != Key::Unknown) {
+                    // Buttons go up as well as down, so nothing stays held.
+                    if (ev.type == SDL_CONTROLLERBUTTONDOWN)
+                        in.PushKeyDown(k);
+                    else
+                        in.PushKeyUp(k);
+                }
+                if (ev.type == SDL_CONTROLLERBUTTONDOWN) in.NoteGamepad();
                 break;
             }
             default: break;

@@ -12,6 +12,7 @@ inline constexpr int kKeyboardGas = 1'000'001;
 inline constexpr int kKeyboardBrake = 1'000'002;
 inline constexpr int kAutopilotGas = 1'000'011;
 inline constexpr int kAutopilotBrake = 1'000'012;
+static_assert(kKeyboardGas >= bp::kFirstSyntheticPointer, "no hand's pointer");
 }  // namespace pad_pointer
 
 // A synthetic finger on a pad: it presses, drags and lifts through ordinary pointer events, at

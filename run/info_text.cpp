@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "riding/fw_pref.h"
 #include "run/game_statistic.h"
+#include "run/ride_lessons.h"
 
 void InfoText::Start() {
     bp::GameObject* o = engine().FindWithTag("FW");
@@ -17,6 +18,7 @@ void InfoText::Start() {
     gs = o ? o->GetComponent<GameStatistic>() : nullptr;
     o = engine().FindWithTag("LocalizationManager");
     lang = o ? o->GetComponent<LocalizationManager>() : nullptr;
+    lessons = engine().FindObjectOfType<RideLessons>();
     if (text) text->SetText("Газ: \r\nТормоз: \r\nУгол:\r\nСила Удара:");
 }
 
@@ -29,8 +31,13 @@ void InfoText::Update() {
     shown_ = true;
     shownSpeed_ = speed;
     shownScore_ = score;
+    const bool hintChanged = hint != shownHint_;
     shownHint_ = hint;
     std::string s = "SPEED: " + std::to_string(speed) + "\r\nSCORE:" + std::to_string(score);
-    if (hint) s += "\r\n" + lang->GetLocalizedValue("EASE OFF");
+    if (lessons) {
+        if (hintChanged) lessons->SetHint(hint ? lang->GetLocalizedValue("EASE OFF") : std::string());
+    } else if (hint) {
+        s += "\r\n" + lang->GetLocalizedValue("EASE OFF");
+    }
     text->SetText(std::move(s));
 }

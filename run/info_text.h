@@ -8,15 +8,18 @@ class Text;
 class FWPref;
 class GameStatistic;
 class LocalizationManager;
+class RideLessons;
 
 // A two-line readout of the bike's speed and the run's points. At top speed with the front
-// down, where the drive has no lift left, a third line tells the player to ease off.
+// down, where the drive has no lift left, a hint tells the player to ease off: in the ride's
+// prompt when the scene has one (clear of the bars and pads), else as a third line.
 class InfoText final : public bp::Component {
 public:
     bp::Text* text = nullptr;  // scene-set
     FWPref* wheel = nullptr;   // found on start
     GameStatistic* gs = nullptr;
     LocalizationManager* lang = nullptr;  // found on start; no hint without it
+    RideLessons* lessons = nullptr;       // found on start: shows the hint
     float easeOffBelow = 0.05f;           // potencial under which the hint shows
 
     void Start() override;

@@ -17,6 +17,7 @@
 #include "scenes/game_setup.h"
 #include "scenes/ride_panels.h"
 #include "scenes/ride_pieces.h"
+#include "scenes/ride_teaching.h"
 #include "scenes/rider_templates.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenery_dressing.h"
@@ -186,6 +187,7 @@ void BuildFreePlayScene(Engine& e) {
     MakeSpeedometer(e, hud, {215, 10}, 230);  // its number stays readable on a phone
     MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
     BuildHud(e, hud, sc, fps, rud);
+    MakeRideLessons(e, hud, kHudX, true);
     BuildPausePanel(e, panels, sc, fps);
     BuildGameOverPanel(e, panels, sc, fps);
     HideHudUnderPanels(controls, {e.Find("PauseButton"), e.Find("FinishButton")},

@@ -36,6 +36,7 @@
 #include "scenes/button_row.h"
 #include "scenes/ride_panels.h"
 #include "scenes/ride_pieces.h"
+#include "scenes/ride_teaching.h"
 #include "scenes/rider_templates.h"
 #include "scenes/run_chart_view.h"
 #include "scenes/run_templates.h"
@@ -319,6 +320,8 @@ void BuildGameScene(Engine& e) {
     gs.Speedo = &speedo.gameObject();
     BuildHud(e, hud, gs);
     MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
+    MakeRideLessons(e, hud, kHudX, false);
+    MakeGhostMarker(e, hud);
     Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 136, [&sc] { sc.Pause(); });
 
     BuildPausePanel(e, panels, sc);

@@ -13,6 +13,7 @@
 #include "menus/menu_scene_manager.h"
 #include "engine/engine.h"
 #include "engine/games_services.h"
+#include "scenes/first_ride_panel.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"
@@ -188,17 +189,21 @@ void BuildMainMenuScene(Engine& e) {
     GameObject& block = UiObject(e, area, "MenuButtons", kLeft, {80, 0}, {kWidth, height});
     block.AddComponent<FitInParent>().margin = {40, 24};
 
-    // PLAY goes to the chapters once they exist; until then it starts the selected level.
+    // PLAY goes to the chapters once they exist; until then it starts the selected level. The
+    // very first time it offers the slides first.
     const bool freePlay = e.HasScene(kFreePlayScene);
+    std::function<void()> ride = [&menu, &e] {
+        if (e.HasScene(kChapterScene))
+            menu.LoadScene(kChapterScene);
+        else
+            menu.Play();
+    };
+    std::function<void()> slides;
+    if (e.HasScene(kTutorialScene)) slides = [&menu] { menu.LoadScene(kTutorialScene); };
+    FirstRideOffer& offer = MakeFirstRideOffer(e, ride, slides);
+    managerObj.GetComponent<BackButtont>()->dialogs.push_back(offer.panel);
     Button& play = MenuButton(e, block, "PlayButton", "play", kTopLeft, {0, 0},
-                              {freePlay ? kColumn : kWidth, kRideHeight},
-                              [&menu, &e] {
-                                  if (e.HasScene(kChapterScene))
-                                      menu.LoadScene(kChapterScene);
-                                  else
-                                      menu.Play();
-                              },
-                              true);
+                              {freePlay ? kColumn : kWidth, kRideHeight}, [&offer] { offer.Play(); }, true);
     ButtonText(play).key = "PLAY";
     if (freePlay)
         ButtonText(MenuButton(e, block, "FreePlayButton", "freeplay", kTopLeft,

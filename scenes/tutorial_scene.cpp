@@ -6,6 +6,7 @@
 
 #include "localization/localized_text.h"
 #include "menus/back_buttont.h"
+#include "menus/first_ride_offer.h"
 #include "menus/menu_scene_manager.h"
 #include "menus/tutorial.h"
 #include "engine/engine.h"
@@ -20,6 +21,7 @@ namespace {
 using namespace build;
 
 constexpr int kMainMenuScene = 0;
+constexpr int kChapterScene = 3;
 constexpr int kSlideCount = 4;
 const Color kAccent = Color::Rgb(0xFFB347);
 const Color kDim = Color::Rgb(0xAEB9E6);
@@ -127,8 +129,12 @@ void BuildTutorialScene(Engine& e) {
     Button& next = MakeButton(e, canvas, "NextSlide", "", kBottom, {560, 48}, {420, 120},
                               [&tutorial] { tutorial.Next(); });
     ButtonText(next).key = "NEXT";
+    // Opened from the first Play's offer, the slides lead on to the ride.
+    const int after = FirstRideOffer::TakeSlidesThenPlay(e.prefs()) && e.HasScene(kChapterScene)
+                          ? kChapterScene
+                          : kMainMenuScene;
     Button& play = MakeButton(e, canvas, "GotItButton", "", kBottom, {0, 48}, {460, 120},
-                              [&menu] { menu.LoadScene(kMainMenuScene); });
+                              [&menu, after] { menu.LoadScene(after); });
     ButtonText(play).key = "GOT IT";
     tutorial.prev = &prev;
     tutorial.next = &next;

@@ -25,6 +25,7 @@ constexpr const char* kScript =
 +20 click NextBikeButton
 +10 click BackButton
 +20 click PlayButton
++10 click JustPlayButton
 +20 click EnterButton
 +20 click PlayButton
 +90 quit

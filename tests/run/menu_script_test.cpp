@@ -1,4 +1,5 @@
-// The real game binary driven by a script through the menus: main menu -> chapters -> levels
+// The real game binary driven by a script through the menus: main menu (the first start's
+// offer of the slides declined) -> chapters -> levels
 // -> play -> the autopilot rides level 1 to the finish -> next level -> two retries, the
 // second of which is the fourth counted run start and shows the interstitial.
 
@@ -24,6 +25,7 @@ using test_support::Shell;
 // the frames run.
 constexpr const char* kScript = R"(# main menu -> chapters -> levels -> ride
 20 click PlayButton
+30 click JustPlayButton
 50 click EnterButton
 80 click PlayButton
 # at the finish of level 1

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace bp {
+class GameObject;
+class Text;
+}  // namespace bp
+class Ghost;
+
+// A small marker at the view's edge while the ghost of the best run is out of view: at the
+// right edge when the best run is ahead, at the left when it is behind, at the rider's height,
+// with how many metres it leads or lags.
+class GhostMarker final : public bp::Component {
+  public:
+    // Scene-set.
+    bp::GameObject* marker = nullptr;  // shown while the ghost is out of view
+    bp::Text* title = nullptr;         // "Best run" with an arrow toward it
+    bp::Text* lead = nullptr;          // "+23 m"
+    float atHeight = -11;              // world y it stands at
+    float edge = 20;                   // reference units from the view's edge
+
+    Ghost* ghost = nullptr;  // found on start
+
+    void Start() override;
+    void Update() override;
+
+    bool showing() const;
+    bool ahead() const { return ahead_; }
+
+  private:
+    void Side(bool ahead);
+    std::string name_;  // the localized "Best run"
+    std::string metres_ = "m";
+    int shownLead_ = 0;
+    bool ahead_ = true, sided_ = false, leadShown_ = false;
+};
