@@ -1,5 +1,6 @@
 #include "run/ghost_marker.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,6 +32,28 @@ void GhostMarker::Side(bool ahead) {
     r->anchoredPosition.x = ahead ? -edge : edge;
 }
 
+void GhostMarker::Height() {
+    const auto* cam = engine().FindObjectOfType<bp::Camera2D>();
+    auto* r = marker->GetComponent<bp::UiRect>();
+    if (!cam || !r->canvas()) return;
+    const float H = static_cast<float>(engine().screenHeight());
+    const float k = r->canvas()->ScaleFactor();
+    const float half = r->sizeDelta.y * k / 2, room = gap * k;
+    float y = cam->WorldToScreen({0, atHeight}).y;
+    bp::Rect zone;
+    if (bike_.ScreenZone(engine(), &zone)) {
+        const float x0 = ahead_ ? engine().screenWidth() - (edge + r->sizeDelta.x) * k : edge * k;
+        const float x1 = x0 + r->sizeDelta.x * k;
+        const bool besideBike = x1 > zone.x - room && x0 < zone.x + zone.w + room;
+        if (besideBike && y + half > zone.y - room && y - half < zone.y + zone.h + room) {
+            const float under = zone.y - room - half, over = zone.y + zone.h + room + half;
+            y = under - half >= room ? under : over;
+        }
+    }
+    r->anchorMin.y = r->anchorMax.y = std::clamp(y, half, H - half) / H;
+    r->pivot.y = 0.5f;
+}
+
 void GhostMarker::Update() {
     if (!marker) return;
     const bool show = ghost && ghost->racing() && !ghost->shown() && engine().timeScale() > 0;
@@ -39,12 +62,7 @@ void GhostMarker::Update() {
     const float metres = ghost->leadMetres();
     const bool ahead = metres >= 0;
     if (!sided_ || ahead != ahead_) Side(ahead);
-    if (const auto* cam = engine().FindObjectOfType<bp::Camera2D>()) {
-        auto* r = marker->GetComponent<bp::UiRect>();
-        const float share = cam->WorldToScreen({0, atHeight}).y / static_cast<float>(engine().screenHeight());
-        r->anchorMin.y = r->anchorMax.y = share;
-        r->pivot.y = 0.5f;
-    }
+    Height();
     const int whole = static_cast<int>(std::lround(std::abs(metres)));
     if (lead && (!leadShown_ || whole != shownLead_)) {
         leadShown_ = true;

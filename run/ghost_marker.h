@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "run/bike_reach.h"
 
 namespace bp {
 class GameObject;
@@ -11,8 +12,9 @@ class Text;
 class Ghost;
 
 // A small marker at the view's edge while the ghost of the best run is out of view: at the
-// right edge when the best run is ahead, at the left when it is behind, at the rider's height,
-// with how many metres it leads or lags.
+// right edge when the best run is ahead, at the left when it is behind, with how many metres
+// it leads or lags. It stands at the rider's height, or under or over the bike's reach where
+// the bike comes near that edge (a narrow screen), so it never covers the bike.
 class GhostMarker final : public bp::Component {
   public:
     // Scene-set.
@@ -21,6 +23,7 @@ class GhostMarker final : public bp::Component {
     bp::Text* lead = nullptr;          // "+23 m"
     float atHeight = -11;              // world y it stands at
     float edge = 20;                   // reference units from the view's edge
+    float gap = 12;                    // reference units kept from the bike's reach
 
     Ghost* ghost = nullptr;  // found on start
 
@@ -32,6 +35,8 @@ class GhostMarker final : public bp::Component {
 
   private:
     void Side(bool ahead);
+    void Height();
+    BikeReach bike_;
     std::string name_;  // the localized "Best run"
     std::string metres_ = "m";
     int shownLead_ = 0;

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "engine/sprite_renderer.h"
-#include "riding/fw_pref.h"
 
 namespace {
 
@@ -36,10 +33,6 @@ bool Under(const bp::GameObject* o, const bp::GameObject* root) {
     return false;
 }
 
-// Degrees the bike turns before it crashes, with a margin: nose up over the rear axle, nose
-// down over the front one.
-constexpr int kMostNoseUp = 100, kMostNoseDown = 60;
-
 bp::Rect Grown(const bp::Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
 }  // namespace
@@ -47,42 +40,6 @@ bp::Rect Grown(const bp::Rect& r, float by) { return {r.x - by, r.y - by, r.w + 
 void PromptPlace::Start() {
     taken_.reserve(256);
     blocked_.reserve(256);
-}
-
-bool PromptPlace::MeasureBike() {
-    if (!wheel_) wheel_ = engine().FindComponentWithTag<FWPref>("FW");  // cloned after the scene starts
-    if (!wheel_ || !wheel_->motoBody || !wheel_->rw) return false;
-    if (bikeRoot_) return true;
-    bikeRoot_ = wheel_->motoBody->parent() ? wheel_->motoBody->parent() : wheel_->motoBody;
-    rootAtRest_ = bikeRoot_->position().xy();
-    const bp::Vec2 rear = wheel_->rw->position().xy(), front = wheel_->gameObject().position().xy();
-    // Every corner of every picture of the bike and its rider, turned as far as the ride turns
-    // them before a crash: nose up about the rear axle, nose down about the front one.
-    zoneLo_ = zoneHi_ = rear;
-    auto cover = [&](bp::Vec2 p) {
-        for (int a = 0; a <= kMostNoseUp; a += 5) {
-            const bp::Vec2 q = rear + bp::Rotate(p - rear, static_cast<float>(a));
-            zoneLo_ = {std::min(zoneLo_.x, q.x), std::min(zoneLo_.y, q.y)};
-            zoneHi_ = {std::max(zoneHi_.x, q.x), std::max(zoneHi_.y, q.y)};
-        }
-        for (int a = 0; a <= kMostNoseDown; a += 5) {
-            const bp::Vec2 q = front + bp::Rotate(p - front, -static_cast<float>(a));
-            zoneLo_ = {std::min(zoneLo_.x, q.x), std::min(zoneLo_.y, q.y)};
-            zoneHi_ = {std::max(zoneHi_.x, q.x), std::max(zoneHi_.y, q.y)};
-        }
-    };
-    std::function<void(const bp::GameObject&)> corners = [&](const bp::GameObject& o) {
-        if (const auto* s = o.GetComponent<bp::SpriteRenderer>()) {
-            const bp::Affine2 m = o.LocalToWorld();
-            const bp::Vec2 lo{-s->pivot.x * s->size.x, -s->pivot.y * s->size.y};
-            const bp::Vec2 hi{lo.x + s->size.x, lo.y + s->size.y};
-            for (const bp::Vec2 c : {lo, hi, bp::Vec2{lo.x, hi.y}, bp::Vec2{hi.x, lo.y}}) cover(m.Apply(c));
-        }
-        for (const bp::GameObject* c : o.children()) corners(*c);
-    };
-    corners(*bikeRoot_);
-    if (const bp::GameObject* rider = engine().FindWithTag("Rider")) corners(*rider);
-    return true;
 }
 
 void PromptPlace::Gather(const bp::Rect& screen) {
@@ -106,14 +63,7 @@ void PromptPlace::Gather(const bp::Rect& screen) {
         taken_.push_back(Grown(r, gap * k));
     }
     bikeZone_ = {};
-    const auto* cam = engine().FindObjectOfType<bp::Camera2D>();
-    if (cam && MeasureBike()) {
-        const bp::Vec2 moved = bikeRoot_->position().xy() - rootAtRest_;  // a lane change
-        const bp::Vec2 lo = cam->WorldToScreen(zoneLo_ + moved);
-        const bp::Vec2 hi = cam->WorldToScreen(zoneHi_ + moved);
-        bikeZone_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-        taken_.push_back(Grown(bikeZone_, gap * k));
-    }
+    if (bike_.ScreenZone(engine(), &bikeZone_)) taken_.push_back(Grown(bikeZone_, gap * k));
 }
 
 bool PromptPlace::FindSpot(const std::vector<bp::Rect>& taken, const bp::Rect& screen, float height,

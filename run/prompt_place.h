@@ -5,8 +5,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ui.h"
-
-class FWPref;
+#include "run/bike_reach.h"
 
 // Keeps a prompt on the ride's HUD where it covers nothing drawn there (bars, labels, dials,
 // pads, buttons) nor the bike at any pitch in any lane: the first band from the top down with
@@ -41,13 +40,9 @@ class PromptPlace final : public bp::Component {
                          std::vector<bp::Vec2>& blocked, bp::Rect* out);
 
   private:
-    bool MeasureBike();
     void Gather(const bp::Rect& screen);
 
-    FWPref* wheel_ = nullptr;
-    bp::GameObject* bikeRoot_ = nullptr;
-    bp::Vec2 rootAtRest_;
-    bp::Vec2 zoneLo_, zoneHi_;  // the bike's reach, world units, with the bike where it started
+    BikeReach bike_;
     bp::Rect placed_, bikeZone_;
     std::vector<bp::Rect> taken_;
     std::vector<bp::Vec2> blocked_;

@@ -192,7 +192,7 @@ void RideLessons::Display(int lesson, bp::InputSource source, double now, bool r
     hintShown_ = hint;
     hintChanged_ = false;
     if (lesson < 0) {
-        Write(hint ? hint_ : std::string(), {});
+        Write({}, hint ? hint_ : std::string());  // a hint, in the smaller words
         return;
     }
     const Lesson l = static_cast<Lesson>(lesson);
@@ -205,7 +205,7 @@ void RideLessons::Display(int lesson, bp::InputSource source, double now, bool r
 void RideLessons::Write(const std::string& head, const std::string& ctrl) {
     if (headline) headline->SetText(head);
     if (control) control->SetText(ctrl);
-    if (prompt) prompt->SetActive(!head.empty());
+    if (prompt) prompt->SetActive(!head.empty() || !ctrl.empty());
 }
 
 std::string RideLessons::Headline(Lesson l) const {

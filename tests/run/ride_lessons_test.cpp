@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/prefs.h"
-#include "platform/ui.h"
+#include "engine/ui.h"
 #include "run/ride_lessons.h"
 #include "run/run_test_util.h"
 #include "scenes/ride_teaching.h"
@@ -267,14 +267,15 @@ TEST_F(RideLessonsTest, TheHintShowsWhenNoLessonDoes) {
     RideLessons& t = Ride(false);
     t.SetHint("Top speed, no lift left");
     Feed(t, InTheAir(20, 50, 100), 2);
-    EXPECT_EQ(Shown(), "Top speed, no lift left");
-    EXPECT_EQ(Control(), "");
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(Control(), "Top speed, no lift left") << "in the smaller words";
+    EXPECT_TRUE(e.Find("LessonPrompt")->activeSelf());
     Feed(t, AtTopSpeed(100));
     EXPECT_EQ(Shown(), "top speed: brake to lift again");
     t.SetHint("");
     Feed(t, AtTopSpeed(100, true));
     Feed(t, Standing(), 0.1);
-    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(e.Find("LessonPrompt")->activeSelf());
 }
 
 }  // namespace
