@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr float kLineHeight = 1.25f;  // of the font size
+constexpr float kLineHeight = 1.2f;  // of the font size
+// A band this near the top with room for this share of the box's width beats lower ones.
+constexpr float kNearlyWhole = 0.85f;
 // Of the font size: wider than most bold letters, so a line seldom outgrows its estimate.
 constexpr float kBoldAdvance = 0.66f, kPlainAdvance = 0.58f;
 
@@ -69,8 +71,9 @@ void PromptPlace::Gather(const bp::Rect& screen) {
 bool PromptPlace::FindSpot(const std::vector<bp::Rect>& taken, const bp::Rect& screen, float height,
                            float width, float least, float preferredX, float step,
                            std::vector<bp::Vec2>& blocked, bp::Rect* out) {
-    // The widest box (up to `width`) of all bands, the highest band among equals, and in a band
-    // the place nearest preferredX.
+    // The first band from the top with room for nearly the whole width; else the widest box of
+    // all bands, the highest among equals. In a band, the place nearest preferredX.
+    const float nearly = std::max(least, width * kNearlyWhole);
     const float right = screen.x + screen.w;
     bool found = false;
     float bestW = 0, bestOff = 0, bestTop = 0;
@@ -97,7 +100,7 @@ bool PromptPlace::FindSpot(const std::vector<bp::Rect>& taken, const bp::Rect& s
             from = std::max(from, b.y);
         }
         consider(from, right);
-        if (found && bestW >= width - 1) return true;  // nothing lower can beat a full-size box
+        if (found && bestW >= nearly - 1) return true;
     }
     return found;
 }
@@ -126,7 +129,10 @@ void PromptPlace::Update() {
     const bp::Rect inside{margin, margin, screen.w - 2 * margin, screen.h - 2 * margin};
     const float preferred = screen.w / 2 + preferredX * k;
     bp::Rect spot;
-    if (!FindSpot(taken_, inside, height * k, width * k, width * k * shrink, preferred, 4, blocked_, &spot))
+    // Where even the smallest texts find no room, the widest room there is: small words rather
+    // than covered ones.
+    if (!FindSpot(taken_, inside, height * k, width * k, width * k * shrink, preferred, 4, blocked_, &spot) &&
+        !FindSpot(taken_, inside, height * k, width * k, 1, preferred, 4, blocked_, &spot))
         spot = {preferred - width * k / 2, screen.h * 0.55f, width * k, height * k};  // nowhere free
     placed_ = spot;
     rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};

@@ -9,9 +9,9 @@
 
 // Keeps a prompt on the ride's HUD where it covers nothing drawn there (bars, labels, dials,
 // pads, buttons) nor the bike at any pitch in any lane: the first band from the top down with
-// room beside the HUD's pieces for its texts at full size, as near `preferredX` as that room
-// allows; where no band has that room, the widest box of any band, the texts shrinking with it
-// but never below `minSize` reference units nor `minPx` pixels. Its texts stack top down, each
+// room beside the HUD's pieces for its texts at (nearly) full size, as near `preferredX` as
+// that room allows; where no band has that room, the widest box of any band, the texts
+// shrinking with it but never below `minSize` reference units nor `minPx` pixels. Its texts stack top down, each
 // as tall as its lines. The object is a direct child of its canvas; it is placed again every
 // frame it shows.
 class PromptPlace final : public bp::Component {
@@ -21,7 +21,7 @@ class PromptPlace final : public bp::Component {
     float maxWidth = 1300;         // reference units
     float minSize = 36;            // the least a text may shrink to, in reference units ...
     float minPx = 13;              // ... and in pixels
-    float gap = 14;                // reference units kept clear all round
+    float gap = 10;                // reference units kept clear all round
 
     void Start() override;
     void Update() override;
@@ -33,8 +33,8 @@ class PromptPlace final : public bp::Component {
     const bp::Rect& bikeZone() const { return bikeZone_; }
 
     // The box of `height` x `width` pixels in `screen` clear of `taken`: in the first band from
-    // the top with room for it, nearest `preferredX`; else the widest of at least `least`
-    // pixels in any band. False when there is none. `blocked` is working storage.
+    // the top with room for nearly all of it, nearest `preferredX`; else the widest of at least
+    // `least` pixels in any band. False when there is none. `blocked` is working storage.
     static bool FindSpot(const std::vector<bp::Rect>& taken, const bp::Rect& screen, float height,
                          float width, float least, float preferredX, float step,
                          std::vector<bp::Vec2>& blocked, bp::Rect* out);

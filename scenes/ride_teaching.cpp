@@ -33,12 +33,14 @@ RideLessons& MakeRideLessons(Engine& e, GameObject& hud, float preferredX, bool 
 }
 
 GhostMarker& MakeGhostMarker(Engine& e, GameObject& hud) {
-    GameObject& plate = MakeImage(e, hud, "GhostMarkerPlate", "ui/btn_secondary.svg", kRight, {-20, 0}, {300, 128});
+    // A dark tag in the ghost's pale tint, not a button.
+    GameObject& plate = MakeImage(e, hud, "GhostMarkerPlate", "", kRight, {-20, 0}, {290, 124});
     auto& img = *plate.GetComponent<Image>();
     img.raycastTarget = false;
-    img.color = Color::Rgb(0xD8F3FF, 0.8f);  // the ghost's tint
-    Text& title = OutlinedText(e, plate, "GhostMarkerTitle", 38, kTop, {0, -10}, {270, 50});
-    Text& lead = OutlinedText(e, plate, "GhostMarkerLead", 46, kBottom, {0, 12}, {270, 60});
+    img.color = {0.04f, 0.06f, 0.16f, 0.55f};
+    Text& title = OutlinedText(e, plate, "GhostMarkerTitle", 38, kTop, {0, -8}, {270, 50});
+    title.color = Color::Rgb(0xD8F3FF);
+    Text& lead = OutlinedText(e, plate, "GhostMarkerLead", 46, kBottom, {0, 10}, {270, 60});
     auto& marker = e.CreateObject("GhostMarker").AddComponent<GhostMarker>();
     marker.marker = &plate;
     marker.title = &title;
