@@ -5,8 +5,7 @@
 
 #include <functional>
 
-#include "platform/input.h"
-#include "riding/pad_finger.h"
+#include "engine/input.h"
 
 namespace {
 
@@ -26,11 +25,11 @@ TEST(InputSourceTest, TheLastHandThatPlayedIsKnown) {
         {"the mouse only hovering",
          [](bp::Input& in) { in.PushPointer(bp::kMousePointer, bp::PointerPhase::Move, {}); }, InputSource::Keys,
          InputSource::Keys},
-        {"the keys' throttle finger",
-         [](bp::Input& in) { in.PushPointer(pad_pointer::kKeyboardGas, bp::PointerPhase::Down, {}); },
+        {"the keys' throttle finger (a program's pointer)",
+         [](bp::Input& in) { in.PushPointer(bp::kFirstSyntheticPointer + 1, bp::PointerPhase::Down, {}); },
          InputSource::Gamepad, InputSource::Gamepad},
-        {"the autopilot's brake finger",
-         [](bp::Input& in) { in.PushPointer(pad_pointer::kAutopilotBrake, bp::PointerPhase::Down, {}); },
+        {"the autopilot's brake finger (another)",
+         [](bp::Input& in) { in.PushPointer(bp::kFirstSyntheticPointer + 12, bp::PointerPhase::Down, {}); },
          InputSource::Touch, InputSource::Touch},
         {"the throttle key", [](bp::Input& in) { in.PushKeyDown(Key::D); }, InputSource::Touch, InputSource::Keys},
         {"an arrow", [](bp::Input& in) { in.PushKeyDown(Key::Up); }, InputSource::Gamepad, InputSource::Keys},
