@@ -30,6 +30,7 @@ TEST_F(RidePadsLookTest, ThePadsLightWhilePressedAndTheirGaugesFollowThem) {
     EXPECT_EQ(Component<bp::Image>("GasPad")->color.a, 0) << "the touch area itself is not drawn";
     EXPECT_FALSE(gasLook.pressed());
     EXPECT_FLOAT_EQ(gasLook.picture->color.a, PadLook::kIdleAlpha);
+    EXPECT_GE(gasLook.picture->color.a, 0.9f) << "an idle pad reads as ready, not faded like a control out of use";
 
     gas.gas = 60;
     brake.brake = 100;
