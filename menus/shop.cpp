@@ -4,6 +4,7 @@
 
 #include "audio/audio_manager.h"
 #include "data/save_system.h"
+#include "localization/filled_text.h"
 #include "localization/localization_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -59,7 +60,9 @@ int32_t Shop::SuitCompare::Compare(const Suit& xx, const Suit& yy) const { retur
 void Shop::Start() {
     localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
     if (buyPanel) buyPanel->SetActive(false);
+    if (confirmPanel) confirmPanel->SetActive(false);
     if (ownedMark) ownedMark->SetActive(false);
+    SetText(missingCoins, "");
     SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
     if (!SV) {
         engine().log().Warn("shop", "no SaveSystem in the scene; the shop sells nothing");
@@ -93,6 +96,7 @@ void Shop::EnterMode(bool bikes) {
         SetInteractable(nextButton, false);
         SetInteractable(buyButton, false);
         if (ownedMark) ownedMark->SetActive(false);
+        SetText(missingCoins, "");
         ClearShown();
         return;
     }
@@ -116,11 +120,34 @@ void Shop::PrevButton() {
         PrevSuit();
 }
 
+// A dear purchase asks first; one that cannot go through (owned, or short of coins) goes
+// straight on to the buy, which refuses it.
 void Shop::BuyButton() {
+    const bool dear = SV && !Empty() && ShownPrice() > kConfirmAbove;
+    if (confirmPanel && dear && !OwnsShown() && SV->sv.coins >= ShownPrice()) {
+        SetText(confirmTitle,
+                GetLocalizedValue(mode == kBike ? "CONFIRM BIKE" : "CONFIRM SUIT"));
+        SetText(confirmItem, ShownName());
+        SetText(confirmPrice, std::to_string(ShownPrice()));
+        confirmPanel->SetActive(true);
+        return;
+    }
     if (mode == kBike)
         BuyBike();
     else if (mode == kSuit)
         BuySuit();
+}
+
+void Shop::ConfirmBuy() {
+    if (confirmPanel) confirmPanel->SetActive(false);
+    if (mode == kBike)
+        BuyBike();
+    else if (mode == kSuit)
+        BuySuit();
+}
+
+void Shop::CancelBuy() {
+    if (confirmPanel) confirmPanel->SetActive(false);
 }
 
 void Shop::NextSuit() { Step(1); }
@@ -143,6 +170,26 @@ bool Shop::OwnsShown() const {
                          : Owns(SV->sv.gotSuits, shSuits[countS].id);
 }
 
+int32_t Shop::ShownPrice() const {
+    return mode == kBike ? shBikes[countB].price : shSuits[countS].price;
+}
+
+std::string Shop::ShownName() const {
+    if (mode == kBike) return shBikes[countB].name;
+    return GetLocalizedValue(shSuits[countS].color) + " " + GetLocalizedValue("SUIT");
+}
+
+std::string Shop::MoreCoins(int32_t missing) const {
+    const std::string language = localizationManager ? localizationManager->currentLanguage : "";
+    std::string text;
+    switch (PluralFor(language, missing)) {
+        case PluralForm::One: text = GetLocalizedValue("MORE COINS ONE"); break;
+        case PluralForm::Few: text = GetLocalizedValue("MORE COINS FEW"); break;
+        case PluralForm::Many: text = GetLocalizedValue("MORE COINS MANY"); break;
+    }
+    return FillIn(text, "n", std::to_string(missing));
+}
+
 void Shop::ShowFigures() {
     const int32_t coins = SV->sv.coins;
     const bool owned = OwnsShown();
@@ -160,6 +207,8 @@ void Shop::ShowFigures() {
     }
     SetText(priceTextEmpty, "");
     if (ownedMark) ownedMark->SetActive(owned);
+    const int32_t price = ShownPrice();
+    SetText(missingCoins, !owned && coins < price ? MoreCoins(price - coins) : "");
 }
 
 void Shop::ClearShown() {
@@ -189,8 +238,9 @@ void Shop::BuySuit() {
     if (!SV || shSuits.empty()) return;
     const Suit& s = shSuits[countS];
     if (!Pay(s.id, s.price, SV->sv.gotSuits)) return;
-    SetText(buyText, GetLocalizedValue("YOU BOUGHT") + GetLocalizedValue(s.color) + " " +
-                         GetLocalizedValue("SUIT") + "!");
+    Bought(false, s.id);
+    SetText(buyText, GetLocalizedValue("YOU BOUGHT") + ShownName() + "!");
+    SetText(rideText, GetLocalizedValue("RIDE IN IT"));
     AudioManager::PlaySound("Money");
 }
 
@@ -198,7 +248,9 @@ void Shop::BuyBike() {
     if (!SV || shBikes.empty()) return;
     const Bike& b = shBikes[countB];
     if (!Pay(b.id, b.price, SV->sv.gotBikes)) return;
-    SetText(buyText, GetLocalizedValue("YOU BOUGHT") + b.name + "!");
+    Bought(true, b.id);
+    SetText(buyText, GetLocalizedValue("YOU BOUGHT") + ShownName() + "!");
+    SetText(rideText, GetLocalizedValue("RIDE IT"));
     AudioManager::PlaySound("Money");
 }
 
@@ -214,10 +266,23 @@ bool Shop::Pay(int32_t id, int32_t price, std::vector<int32_t>& owned) {
     SV->ShowCoins();
     SetInteractable(buyButton, false);
     if (ownedMark) ownedMark->SetActive(true);
+    SetText(missingCoins, "");
     if (buyPanel) buyPanel->SetActive(true);
     return true;
 }
 
+void Shop::Bought(bool bike, int32_t id) {
+    boughtBike_ = bike;
+    boughtId_ = id;
+}
+
 void Shop::CloseBuyPanel() {
     if (buyPanel) buyPanel->SetActive(false);
+}
+
+bool Shop::ChooseBought() {
+    if (!SV || boughtId_ < 0) return false;
+    (boughtBike_ ? SV->sv.bikeSel : SV->sv.suitSel) = boughtId_;
+    SV->svSave();
+    return true;
 }

@@ -56,6 +56,18 @@ class Shop final : public bp::Component {
     std::string mode;  // "suit" or "bike"
     // Shown while the shown item is owned: bought here since the shop started. Scene-set.
     bp::GameObject* ownedMark = nullptr;
+    // Under a buy button greyed for want of coins: how many more it takes. Scene-set.
+    bp::Text* missingCoins = nullptr;
+    // Asks before a purchase dearer than kConfirmAbove: the item, its price, buy and cancel.
+    // Scene-set; hidden on start.
+    bp::GameObject* confirmPanel = nullptr;
+    bp::Text* confirmTitle = nullptr;
+    bp::Text* confirmItem = nullptr;
+    bp::Text* confirmPrice = nullptr;
+    // The purchase notice's button that chooses the item just bought. Scene-set.
+    bp::Text* rideText = nullptr;
+
+    static constexpr int32_t kConfirmAbove = 3000;  // coins
 
     // Where the shown rider and bike stand.
     static constexpr bp::Vec3 kRiderAt{0, -3, 0};
@@ -75,6 +87,12 @@ class Shop final : public bp::Component {
     void BuyBike();
     // Hides the purchase notice (its own button).
     void CloseBuyPanel();
+    // The confirm panel's buttons: buy the shown item, or leave it.
+    void ConfirmBuy();
+    void CancelBuy();
+    // Chooses the item bought last for riding, as the garage does, and saves; false when
+    // nothing has been bought here.
+    bool ChooseBought();
 
   private:
     // The text of key in the loaded language (the key itself with no localization component).
@@ -86,5 +104,12 @@ class Shop final : public bp::Component {
     void ShowItem();
     void ClearShown();
     bool OwnsShown() const;
+    int32_t ShownPrice() const;
+    std::string ShownName() const;  // as the purchase notice names it
+    std::string MoreCoins(int32_t missing) const;
     bool Pay(int32_t id, int32_t price, std::vector<int32_t>& owned);
+    void Bought(bool bike, int32_t id);
+
+    bool boughtBike_ = false;
+    int32_t boughtId_ = -1;  // the item bought last, -1 before any purchase
 };

@@ -162,6 +162,7 @@ void EventPump::Pump() {
             case SDL_CONTROLLERBUTTONUP: {
                 Key k = Key::Unknown;
                 switch (ev.cbutton.button) {
+                    case SDL_CONTROLLER_BUTTON_A: k = Key::Return; break;  // a panel's main button
                     case SDL_CONTROLLER_BUTTON_B:
                     case SDL_CONTROLLER_BUTTON_BACK: k = Key::Escape; break;
                     case SDL_CONTROLLER_BUTTON_DPAD_UP: k = Key::Up; break;

@@ -2,6 +2,9 @@
 // their figures and price, the player's coins, and the purchase notice.
 
 #include "localization/localized_text.h"
+#include "menus/back_buttont.h"
+#include "menus/menu_scene_manager.h"
+#include "menus/panel_keys.h"
 #include "menus/shop.h"
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
@@ -19,6 +22,9 @@ namespace {
 using namespace build;
 
 const Color kOwned = Color::Rgb(0x7CE38B);
+const Color kMissing = Color::Rgb(0xFFB36B);
+const Color kName = Color::Rgb(0xFFD23F);
+constexpr int kChapterScene = 3;
 
 constexpr float kGroundY = Shop::kBikeAt.y - kBikeOriginAboveGround;
 constexpr float kCameraY = -4.5f;
@@ -40,29 +46,82 @@ class SuitStand final : public Component {
 // A mode tab: the button of the mode on is not interactable, and looks chosen.
 Button& Tab(Engine& e, GameObject& panel, const std::string& name, Vec2 pos,
             std::function<void()> onClick) {
-    Button& b = MakeButton(e, panel, name, "", kCenter, pos, {300, 100}, std::move(onClick), false);
+    Button& b = MakeButton(e, panel, name, "", kCenter, pos, {300, kMinControl}, std::move(onClick), false);
     b.disabledSprite = "ui/btn_primary.svg";
     b.disabledLook = false;  // chosen, not unusable
     return b;
 }
 
-void BuildBuyPanel(Engine& e, GameObject& canvas, Shop& shop) {
-    GameObject& veil = MakeImage(e, canvas, "BuyPanel", "", kStretch, {0, 0}, {0, 0});
+// A shade over the screen that takes every press, with a framed box on it.
+GameObject& Veil(Engine& e, GameObject& canvas, const std::string& name, Vec2 box) {
+    GameObject& veil = MakeImage(e, canvas, name, "", kStretch, {0, 0}, {0, 0});
     veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.55f};
-    MakeImage(e, veil, "BuyPanelBox", "ui/panel.svg", kCenter, {0, 0}, {1100, 480})
+    GameObject& frame = MakeImage(e, veil, name + "Box", "ui/panel.svg", kCenter, {0, 0}, box);
+    frame.GetComponent<Image>()->raycastTarget = false;
+    frame.AddComponent<FitInParent>().margin = {20, 20};
+    return frame;
+}
+
+Text& PanelText(Engine& e, GameObject& parent, const std::string& name, float size, Vec2 pos,
+                Vec2 box) {
+    Text& t = MakeText(e, parent, name, "", size, kCenter, pos, box);
+    t.outline = 3;
+    t.outlineColor = kShowroomInk;
+    return t;
+}
+
+// The purchase notice: what was bought, OK to go on shopping, and the choice of the item
+// bought for riding, which goes on to the chapters.
+void BuildBuyPanel(Engine& e, GameObject& canvas, Shop& shop, MenuSceneManager& menu) {
+    GameObject& box = Veil(e, canvas, "BuyPanel", {1100, 520});
+    MakeImage(e, box, "BuyPanelCoin", "ui/coin.svg", kCenter, {0, 160}, {110, 110})
         .GetComponent<Image>()
         ->raycastTarget = false;
-    MakeImage(e, veil, "BuyPanelCoin", "ui/coin.svg", kCenter, {0, 150}, {110, 110})
-        .GetComponent<Image>()
-        ->raycastTarget = false;
-    Text& text = MakeText(e, veil, "BuyText", "", 54, kCenter, {0, 20}, {1000, 120});
-    text.outline = 3;
-    text.outlineColor = kShowroomInk;
-    Button& ok = MakeButton(e, veil, "BuyPanelClose", "", kCenter, {0, -140}, {320, 120},
-                            [&shop] { shop.CloseBuyPanel(); });
+    Text& text = PanelText(e, box, "BuyText", 54, {0, 30}, {1000, 120});
+    Button& ok = MakeButton(e, box, "BuyPanelClose", "", kCenter, {-220, -150},
+                            {380, kMinControl}, [&shop] { shop.CloseBuyPanel(); }, false);
     LabelOf(ok).key = "OK";
+    Button& ride = MakeButton(e, box, "RideItButton", "", kCenter, {220, -150},
+                              {380, kMinControl}, [&shop, &menu, &e] {
+                                  if (!shop.ChooseBought()) return;
+                                  if (e.HasScene(kChapterScene))
+                                      menu.LoadScene(kChapterScene);
+                                  else
+                                      shop.CloseBuyPanel();
+                              });
+    GameObject& veil = *box.parent();
+    veil.AddComponent<PanelKeys>().confirm = &ride;
     shop.buyPanel = &veil;
     shop.buyText = &text;
+    shop.rideText = ride.gameObject().FindChild("RideItButtonLabel")->GetComponent<Text>();
+}
+
+// Asks before a dear purchase: the item, its price, cancel and buy.
+void BuildConfirmPanel(Engine& e, GameObject& canvas, Shop& shop) {
+    GameObject& box = Veil(e, canvas, "ConfirmPanel", {1000, 600});
+    Text& title = PanelText(e, box, "ConfirmTitle", 52, {0, 210}, {900, 80});
+    Text& item = PanelText(e, box, "ConfirmItem", 60, {0, 110}, {900, 90});
+    item.color = kName;
+    GameObject& price = UiObject(e, box, "ConfirmPriceRow", kCenter, {0, 0}, {520, 100});
+    MakeImage(e, price, "ConfirmCoin", "ui/coin.svg", kLeft, {60, 0}, {90, 90})
+        .GetComponent<Image>()
+        ->raycastTarget = false;
+    Text& figure = MakeText(e, price, "ConfirmPrice", "", 60, kStretch, {75, 0}, {-170, 0},
+                            TextAlign::Left);
+    figure.outline = 3;
+    figure.outlineColor = kShowroomInk;
+    Button& cancel = MakeButton(e, box, "ConfirmCancelButton", "", kCenter, {-210, -180},
+                                {380, kMinControl}, [&shop] { shop.CancelBuy(); }, false);
+    LabelOf(cancel).key = "CANCEL";
+    Button& buy = MakeButton(e, box, "ConfirmBuyButton", "", kCenter, {210, -180},
+                             {380, kMinControl}, [&shop] { shop.ConfirmBuy(); });
+    LabelOf(buy).key = "BUY";
+    GameObject& veil = *box.parent();
+    veil.AddComponent<PanelKeys>().confirm = &buy;
+    shop.confirmPanel = &veil;
+    shop.confirmTitle = &title;
+    shop.confirmItem = &item;
+    shop.confirmPrice = &figure;
 }
 
 }  // namespace
@@ -96,9 +155,9 @@ void BuildShopScene(Engine& e) {
     shop.riderExist = &e.Instantiate(shop.rider[1], Shop::kRiderAt);
 
     GameObject& panel = ShowroomPanel(e, *room.canvas);
-    Button& suits = Tab(e, panel, "SuitsButton", {-165, 290}, [&shop] { shop.SuitMode(); });
+    Button& suits = Tab(e, panel, "SuitsButton", {-160, 280}, [&shop] { shop.SuitMode(); });
     LabelOf(suits).key = "SUITS";
-    Button& bikes = Tab(e, panel, "BikesButton", {165, 290}, [&shop] { shop.BikeMode(); });
+    Button& bikes = Tab(e, panel, "BikesButton", {160, 280}, [&shop] { shop.BikeMode(); });
     LabelOf(bikes).key = "BIKES";
     shop.suitsButton = &suits;
     shop.bikesButton = &bikes;
@@ -121,22 +180,30 @@ void BuildShopScene(Engine& e) {
     shop.priceText = &figures;
     shop.priceTextEmpty = &empty;
 
-    LocalizedText& owned = KeyLabel(e, panel, "OwnedMark", 44, kCenter, {0, -110}, {600, 70});
+    // Under the figures: owned, or how many coins a greyed buy still wants (one at a time).
+    LocalizedText& owned = KeyLabel(e, panel, "OwnedMark", 44, kCenter, {0, -110}, {640, 70});
     owned.key = "OWNED";
     owned.gameObject().GetComponent<Text>()->color = kOwned;
     shop.ownedMark = &owned.gameObject();
+    Text& missing = MakeText(e, panel, "MissingCoins", "", 44, kCenter, {0, -110}, {640, 70});
+    missing.color = kMissing;
+    missing.outline = 3;
+    missing.outlineColor = kShowroomInk;
+    shop.missingCoins = &missing;
 
-    shop.prevButton = &MakeIconButton(e, panel, "PrevButton", "prev", kCenter, {-250, -230}, 120,
-                                      [&shop] { shop.PrevButton(); });
-    shop.nextButton = &MakeIconButton(e, panel, "NextButton", "next", kCenter, {250, -230}, 120,
-                                      [&shop] { shop.NextButton(); });
-    Button& buy = MakeButton(e, panel, "BuyButton", "", kCenter, {0, -230}, {320, 120},
+    shop.prevButton = &MakeIconButton(e, panel, "PrevButton", "prev", kCenter, {-256, -240},
+                                      kMinControl, [&shop] { shop.PrevButton(); });
+    shop.nextButton = &MakeIconButton(e, panel, "NextButton", "next", kCenter, {256, -240},
+                                      kMinControl, [&shop] { shop.NextButton(); });
+    Button& buy = MakeButton(e, panel, "BuyButton", "", kCenter, {0, -240}, {330, kMinControl},
                              [&shop] { shop.BuyButton(); });
     LabelOf(buy).key = "BUY";
     shop.buyButton = &buy;
 
     GameObject& panels = MakeCanvas(e, "PanelCanvas", 20);
-    BuildBuyPanel(e, panels, shop);
+    BuildBuyPanel(e, panels, shop, *room.menu);
+    BuildConfirmPanel(e, panels, shop);
+    room.back->dialogs = {shop.buyPanel, shop.confirmPanel};
 }
 
 }  // namespace bp

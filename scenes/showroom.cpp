@@ -63,9 +63,10 @@ Showroom MakeShowroom(Engine& e, float groundY, float cameraY) {
     room.canvas = &canvas;
     GameObject& managerObj = e.CreateObject("MenuSceneManager");
     room.menu = &managerObj.AddComponent<MenuSceneManager>();
-    managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
+    room.back = &managerObj.AddComponent<BackButtont>();
+    room.back->scene = kMainMenuScene;
     MenuSceneManager* menu = room.menu;
-    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, kMinControl,
                    [menu] { menu->LoadScene(kMainMenuScene); });
     room.title = &KeyLabel(e, canvas, "Title", 76, kTop, {0, -26}, {1100, 110});
     Text& title = *room.title->gameObject().GetComponent<Text>();

@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 #include "scenes/ui_builder.h"
 
+class BackButtont;
 class LocalizedText;
 class MenuSceneManager;
 
@@ -17,6 +18,7 @@ namespace bp::build {
 struct Showroom {
     GameObject* canvas = nullptr;
     MenuSceneManager* menu = nullptr;
+    BackButtont* back = nullptr;     // the scene adds the panels it closes first
     LocalizedText* title = nullptr;  // the scene sets its key
 };
 

@@ -25,6 +25,10 @@ inline constexpr Anchor kBottom{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}};
 inline constexpr Anchor kBottomRight{{1, 0}, {1, 0}, {1, 0}};
 inline constexpr Anchor kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}};
 
+// The least height (and width) of anything pressed, reference units: 44 pixels on the
+// smallest window, 640x360, as a fingertip needs.
+inline constexpr float kMinControl = 132;
+
 // A canvas in the 1920x1080 reference resolution.
 GameObject& MakeCanvas(Engine& e, const std::string& name = "Canvas", int sortOrder = 0);
 // A plain UI object with a rectangle.

@@ -1,5 +1,6 @@
 // The real game, headless and scripted, from a save with 45000 coins: the shop sells the
-// CLASSIC 600, the garage chooses it, and the level ride is ridden on it.
+// CLASSIC 600 once the purchase is confirmed, the garage (or the shop's "Ride it") chooses it,
+// and the level ride is ridden on it.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,18 @@ namespace {
 
 using test_support::Shell;
 
-constexpr const char* kScript =
-    R"(# main menu -> shop -> garage -> menu -> chapters -> levels -> ride
+struct Road {
+    const char* what;
+    const char* script;
+};
+
+const Road kRoads[] = {
+    {"chosen in the garage",
+     R"(# main menu -> shop -> garage -> menu -> chapters -> levels -> ride
 20 click ShopButton
 +20 click BikesButton
 +10 click BuyButton
++10 click ConfirmBuyButton
 +10 click BuyPanelClose
 +10 click BackButton
 +20 click GarageButton
@@ -29,9 +37,29 @@ constexpr const char* kScript =
 +20 click EnterButton
 +20 click PlayButton
 +90 quit
-)";
+)"},
+    {"ridden from the shop",
+     R"(# main menu -> shop -> Ride it -> chapters -> levels -> ride
+20 click ShopButton
++20 click BikesButton
++10 click BuyButton
++10 key Return
++10 click RideItButton
++20 click EnterButton
++20 click PlayButton
++90 quit
+)"},
+};
 
-TEST(GarageShopScript, ABikeBoughtInTheShopAndChosenInTheGarageIsRidden) {
+class GarageShopScript : public ::testing::TestWithParam<Road> {};
+
+INSTANTIATE_TEST_SUITE_P(Roads, GarageShopScript, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& info) {
+                             return info.index == 0 ? std::string("Garage") : std::string("RideIt");
+                         });
+
+TEST_P(GarageShopScript, ABikeBoughtInTheShopAndChosenIsRidden) {
+    SCOPED_TRACE(GetParam().what);
     menu_test::TempDir dir;
     const std::string data = dir.At("data");
     std::filesystem::create_directories(data);
@@ -42,7 +70,7 @@ TEST(GarageShopScript, ABikeBoughtInTheShopAndChosenInTheGarageIsRidden) {
     std::string error;
     ASSERT_TRUE(bp::WriteFileAtomic(bp::JoinPath(data, SaveSystem::kFileName), *text, &error))
         << error;
-    std::ofstream(dir.At("run.script")) << kScript;
+    std::ofstream(dir.At("run.script")) << GetParam().script;
 
     std::string out;
     const int status =

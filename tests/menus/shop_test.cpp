@@ -134,6 +134,8 @@ TEST_F(ShopTest, BuyIsOpenExactlyWhenTheCoinsCoverThePrice) {
         Press("PrevButton");
         EXPECT_EQ(Interactable("BuyButton"), c.open);
         Press("BuyButton");
+        EXPECT_EQ(e.Find("ConfirmPanel")->activeSelf(), c.open) << "asked only when it can buy";
+        if (c.open) Press("ConfirmBuyButton");
         TheShop().BuyButton();  // nor does the operation itself when the coins fall short
         EXPECT_EQ(Save()->sv.coins, c.open ? 0 : c.coins);
         if (c.open) {
@@ -182,6 +184,7 @@ TEST_F(ShopTest, BuyingABikePaysAddsItSavesAndCannotBeRepeated) {
     EXPECT_FALSE(e.Find("BuyPanel")->activeSelf());
     EXPECT_FALSE(e.Find("OwnedMark")->activeSelf());
     Press("BuyButton");
+    Press("ConfirmBuyButton");
 
     const ::Save disk = Disk();
     EXPECT_EQ(disk.coins, 0);
@@ -228,11 +231,147 @@ TEST_F(ShopTest, BuyingASuitNamesItsColourInEitherLanguage) {
         e.prefs().SetString("Language", c.language);
         EnterWith(6000);
         Press("BuyButton");
+        Press("ConfirmBuyButton");
         EXPECT_EQ(TextOf("BuyText"), c.text);
         EXPECT_EQ(Disk().coins, 1000);
         EXPECT_EQ(Disk().gotSuits, (std::vector<int32_t>{0, 1}));
         EXPECT_EQ(Disk().suitSel, 0);
     }
+}
+
+// A dear purchase waits for the player's word, given by the panel's buttons, by Return or
+// Space (a gamepad's A arrives as Return), or withheld by Cancel or the back key, which then
+// closes the panel and stays in the shop.
+TEST_F(ShopTest, ADearPurchaseAsksFirstAndEveryWayOfAnsweringIsHeard) {
+    struct Case {
+        const char* answer;  // a button's name, or a key
+        bool buys;
+    };
+    for (const Case c : {Case{"ConfirmBuyButton", true}, Case{"Return", true}, Case{"Space", true},
+                         Case{"ConfirmCancelButton", false}, Case{"Escape", false}}) {
+        SCOPED_TRACE(c.answer);
+        EnterWith(45000);
+        Press("BikesButton");
+        Press("BuyButton");
+        ASSERT_TRUE(e.Find("ConfirmPanel")->activeSelf());
+        EXPECT_EQ(TextOf("ConfirmTitle"), "Buy this bike?");
+        EXPECT_EQ(TextOf("ConfirmItem"), "CLASSIC 600");
+        EXPECT_EQ(TextOf("ConfirmPrice"), "40000");
+        EXPECT_EQ(Save()->sv.coins, 45000) << "nothing paid before the answer";
+        EXPECT_EQ(Disk().coins, 45000) << "nor saved";
+        const bp::Key key = bp::KeyFromName(c.answer);
+        if (key != bp::Key::Unknown) {
+            PressKey(key);
+            Frames(1);
+        } else {
+            Press(c.answer);
+        }
+        EXPECT_FALSE(e.Find("ConfirmPanel")->activeSelf());
+        EXPECT_EQ(e.activeSceneIndex(), 7) << "the back key closed the panel, not the shop";
+        EXPECT_EQ(Save()->sv.coins, c.buys ? 5000 : 45000);
+        EXPECT_EQ(e.Find("BuyPanel")->activeSelf(), c.buys);
+        EXPECT_EQ(Save()->sv.gotBikes.size(), c.buys ? 2u : 1u);
+        EXPECT_EQ(Interactable("BuyButton"), !c.buys) << "owned once bought";
+    }
+    // With the panel closed the back key leaves the shop as before.
+    e.RegisterScene(0, "MainMenu", bp::BuildMainMenuScene);
+    PressKey(bp::Key::Escape);
+    Frames(2);
+    EXPECT_EQ(e.activeSceneIndex(), 0);
+}
+
+TEST_F(ShopTest, APurchaseOfAFewThousandCoinsOrLessGoesThroughAtOnce) {
+    EnterWith(5000);
+    TheShop().shSuits[0].price = Shop::kConfirmAbove;
+    Press("BuyButton");
+    EXPECT_FALSE(e.Find("ConfirmPanel")->activeSelf());
+    EXPECT_TRUE(e.Find("BuyPanel")->activeSelf());
+    EXPECT_EQ(Disk().coins, 5000 - Shop::kConfirmAbove);
+}
+
+// A greyed buy says how many coins it still wants, in the plural each language asks for;
+// nothing when the coins suffice or the item is owned.
+TEST_F(ShopTest, AGreyedBuySaysHowManyCoinsAreMissing) {
+    struct Case {
+        const char* language;
+        int32_t coins;
+        bool bikes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", 4999, false, "1 more coin"},      {"en_US", 0, false, "5000 more coins"},
+        {"en_US", 4979, false, "21 more coins"},    {"en_US", 5000, false, ""},
+        {"en_US", 5000, true, "35000 more coins"},  {"ru_RU", 4999, false, "Ещё 1 монета"},
+        {"ru_RU", 4998, false, "Ещё 2 монеты"},     {"ru_RU", 4996, false, "Ещё 4 монеты"},
+        {"ru_RU", 4995, false, "Ещё 5 монет"},      {"ru_RU", 4989, false, "Ещё 11 монет"},
+        {"ru_RU", 4988, false, "Ещё 12 монет"},     {"ru_RU", 4979, false, "Ещё 21 монета"},
+        {"ru_RU", 4978, false, "Ещё 22 монеты"},    {"ru_RU", 0, true, "Ещё 40000 монет"},
+        {"ru_RU", 9000, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.coins));
+        e.prefs().SetString("Language", c.language);
+        EnterWith(c.coins);
+        if (c.bikes) Press("BikesButton");
+        EXPECT_EQ(TextOf("MissingCoins"), c.text);
+        EXPECT_EQ(Interactable("BuyButton"), std::string(c.text).empty());
+    }
+    // Stepping follows the shown item; a purchase clears it.
+    e.prefs().SetString("Language", "en_US");
+    EnterWith(10000);
+    Press("BikesButton");
+    EXPECT_EQ(TextOf("MissingCoins"), "30000 more coins");
+    Press("NextButton");
+    EXPECT_EQ(TextOf("MissingCoins"), "90000 more coins");
+    Press("SuitsButton");
+    EXPECT_EQ(TextOf("MissingCoins"), "");
+    Press("BuyButton");
+    Press("ConfirmBuyButton");
+    Press("BuyPanelClose");
+    EXPECT_EQ(TextOf("MissingCoins"), "") << "owned now, though 5000 coins are left";
+    Press("NextButton");
+    EXPECT_EQ(TextOf("MissingCoins"), "");
+    EXPECT_TRUE(Interactable("BuyButton"));
+    Press("BikesButton");
+    EXPECT_EQ(TextOf("MissingCoins"), "95000 more coins") << "the bike shown last, for 5000 left";
+}
+
+// "Ride it" chooses what was just bought as the garage would, saves, and goes to the chapters.
+TEST_F(ShopTest, RideItChoosesTheItemBoughtAndSaves) {
+    e.RegisterScene(3, "ChapterSelect", bp::BuildChapterSelectScene);
+    struct Case {
+        bool bike;
+        const char* label;
+        int32_t bikeSel, suitSel;
+    };
+    for (const Case c : {Case{true, "Ride it", 2, 0}, Case{false, "Ride in it", 3, 1}}) {
+        SCOPED_TRACE(c.label);
+        EnterWith(45000);
+        EXPECT_FALSE(TheShop().ChooseBought()) << "nothing bought yet";
+        if (c.bike) Press("BikesButton");
+        Press("BuyButton");
+        Press("ConfirmBuyButton");
+        EXPECT_EQ(TextOf("RideItButtonLabel"), c.label);
+        EXPECT_EQ(Disk().bikeSel, 3) << "buying alone chooses nothing";
+        Press("RideItButton");
+        Frames(1);
+        const ::Save disk = Disk();
+        EXPECT_EQ(disk.bikeSel, c.bikeSel);
+        EXPECT_EQ(disk.suitSel, c.suitSel);
+        EXPECT_EQ(e.activeSceneIndex(), 3);
+    }
+    // The notice's own keys: Return rides, the back key only closes it.
+    EnterWith(45000);
+    Press("BikesButton");
+    Press("BuyButton");
+    PressKey(bp::Key::Return);
+    Frames(1);
+    ASSERT_TRUE(e.Find("BuyPanel")->activeSelf()) << "the key that bought does not ride too";
+    PressKey(bp::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(e.Find("BuyPanel")->activeSelf());
+    EXPECT_EQ(e.activeSceneIndex(), 7);
+    EXPECT_EQ(Disk().bikeSel, 3);
 }
 
 }  // namespace
