@@ -10,6 +10,7 @@
 #include "localization/localized_text.h"
 #include "menus/back_buttont.h"
 #include "menus/menu_scene_manager.h"
+#include "menus/panel_keys.h"
 #include "engine/engine.h"
 #include "scenes/scene_services.h"
 #include "scenes/scenes.h"
@@ -80,7 +81,7 @@ GameObject& ModalPanel(Engine& e, GameObject& canvas, const std::string& name, G
     Text& title = MakeText(e, frame, name + "Title", "", 56, kTop, {0, -22}, {640, 100});
     title.outline = 3;
     Localize(title).key = "DAILY GIFT";
-    MakeIconButton(e, frame, name + "Close", "close", kTopRight, {-34, -22}, 100,
+    MakeIconButton(e, frame, name + "Close", "close", kTopRight, {-30, -20}, kMinControl,
                    [&shade] { shade.SetActive(false); });
     *root = &shade;
     return frame;
@@ -105,14 +106,15 @@ void BuildGiftScene(Engine& e) {
 
     GameObject& managerObj = e.CreateObject("MenuSceneManager");
     auto& menu = managerObj.AddComponent<MenuSceneManager>();
-    managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
+    auto& back = managerObj.AddComponent<BackButtont>();
+    back.scene = kMainMenuScene;
     e.CreateObject("MobAdsInitialize").AddComponent<MobAdsInitialize>();
 
     Text& title = MakeText(e, canvas, "Title", "", 84, kTop, {0, -30}, {1100, 120});
     title.outline = 5;
     title.outlineColor = kInk;
     Localize(title).key = "DAILY GIFT";
-    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -36}, 118,
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -36}, kMinControl,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
 
     // The gift, left, in its burst of light; what it is and the button, right.
@@ -139,8 +141,8 @@ void BuildGiftScene(Engine& e) {
     GameObject& loadFrame = ModalPanel(e, canvas, "LoadPanel", &loadPan);
     Text& loadText = MakeText(e, loadFrame, "LoadText", "", 46, kCenter, {0, 40}, {820, 300});
     Localize(loadText).key = "LOADING";
-    Button& watch = MakeButton(e, loadFrame, "WatchButton", "", kBottom, {0, 70}, {540, 140},
-                               [&rev] { rev.REV_ADS(); });
+    Button& watch = MakeButton(e, loadFrame, "WatchButton", "", kBottom, {0, 70},
+                               {540, kMinControl + 8}, [&rev] { rev.REV_ADS(); });
     Localize(watch).key = "WATCH";
     watch.interactable = false;
 
@@ -155,9 +157,12 @@ void BuildGiftScene(Engine& e) {
     giftText.outline = 3;
     giftText.outlineColor = kInk;
     GameObject* giftShade = giftPan;
-    Button& great = MakeButton(e, giftFrame, "GreatButton", "", kBottom, {0, 70}, {460, 130},
-                               [giftShade] { giftShade->SetActive(false); });
+    Button& great = MakeButton(e, giftFrame, "GreatButton", "", kBottom, {0, 70},
+                               {460, kMinControl}, [giftShade] { giftShade->SetActive(false); });
     Localize(great).key = "GREAT";
+    loadPan->AddComponent<PanelKeys>().confirm = &watch;
+    giftPan->AddComponent<PanelKeys>().confirm = &great;
+    back.panels = {loadPan, giftPan};
 
     auto& ads = e.CreateObject("MobAdsRewarded").AddComponent<MobAdsRewarded>();
     ads.revAds = &rev;

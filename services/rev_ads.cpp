@@ -42,6 +42,8 @@ void RevAds::GetReward() {
     const auto entries = static_cast<int32_t>(SV->sv.chapters.size());
     SV->sv.lastRewAds = engine().clock().TodayText();
     SV->svSave();
+    // Taken for today: the gift button greys at once, not only at the screen's next start.
+    button->interactable = false;
     giftPan->SetActive(true);
     const int32_t amount = kGiftStep * (entries + 1);
     giftText->SetText(localizationManager->GetLocalizedValue("GIFT") + "\r\n" +

@@ -19,7 +19,7 @@ class SaveSystem;
 class RevAds final : public bp::Component {
   public:
     SaveSystem* SV = nullptr;                   // found on start (tag "SaveSystem")
-    bp::Button* button = nullptr;               // the gift button (OpenLoad)
+    bp::Button* button = nullptr;               // the gift button (OpenLoad); off once taken
     bp::Button* button2 = nullptr;              // the watch button (REV_ADS)
     bp::GameObject* giftPan = nullptr;          // announces the gift
     bp::GameObject* loadPan = nullptr;          // from the request of an advert to its show

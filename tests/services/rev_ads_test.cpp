@@ -110,13 +110,14 @@ TEST_F(GiftTest, OneGiftADayByTheLocalDate) {
     WatchToTheEnd();
     ASSERT_EQ(Disk().coins, 1000);
 
-    // The same scene: another advert loads, but it is not offered again today.
+    // The same scene: the gift button greys at once and opens nothing more today.
     Click(*e.Find("GreatButton"));
     EXPECT_FALSE(Rev().giftPan->activeSelf());
-    EXPECT_TRUE(Btn("GiftButton").interactable);
+    EXPECT_FALSE(Btn("GiftButton").interactable);
+    e.log().ClearCaptured();
     OpenAndLoad();
-    EXPECT_TRUE(e.log().Contains("HandleRewardedAdLoaded event received"));
-    EXPECT_FALSE(Btn("WatchButton").interactable);
+    EXPECT_FALSE(Rev().loadPan->activeSelf()) << "no empty panel";
+    EXPECT_FALSE(e.log().Contains("HandleRewardedAdLoaded event received"));
 
     Enter(8);  // a restart on the same day
     EXPECT_FALSE(Btn("GiftButton").interactable);
@@ -133,8 +134,9 @@ TEST_F(GiftTest, OneGiftADayByTheLocalDate) {
     EXPECT_EQ(Disk().lastRewAds, "12/25/2026 00:00:00");
 }
 
-// Taken in this very scene, the gift button still loads an advert; the screen then says plainly
-// that today's gift is taken, under the button and in the loading panel, with no watch button.
+// Taken in this very scene, the gift button greys at once and the screen says plainly that
+// today's gift is taken and when the next one comes; the back key closes a panel before it
+// leaves the screen, and Return presses a panel's main button.
 TEST_F(GiftTest, AGiftTakenTodaySaysComeBackTomorrowInEitherLanguage) {
     struct Case {
         const char* language;
@@ -149,18 +151,20 @@ TEST_F(GiftTest, AGiftTakenTodaySaysComeBackTomorrowInEitherLanguage) {
         Enter(8);
         EXPECT_FALSE(e.Find("ComeBack")->activeSelf());
         OpenAndLoad();
-        WatchToTheEnd();
-        Click(*e.Find("GreatButton"));
+        PressKey(bp::Key::Return);  // the watch button
+        Frames(12);
+        EXPECT_TRUE(e.ads().CloseShown()) << "an advert covered the screen";
+        Frames(2);
+        ASSERT_TRUE(Rev().giftPan->activeSelf());
+        EXPECT_FALSE(Btn("GiftButton").interactable) << "greyed under the gift panel already";
+        PressKey(bp::Key::Escape);
         Frames(1);
-        EXPECT_TRUE(e.Find("ComeBack")->activeSelf()) << "though the gift button still works";
+        EXPECT_FALSE(Rev().giftPan->activeSelf());
+        EXPECT_EQ(e.activeSceneIndex(), 8) << "the back key closed the panel only";
+        EXPECT_TRUE(e.Find("ComeBack")->activeSelf());
         EXPECT_EQ(e.Find("ComeBack")->GetComponent<bp::Text>()->text(), c.comeBack);
-
-        OpenAndLoad();
-        EXPECT_TRUE(Rev().loadPan->activeSelf());
-        EXPECT_EQ(Rev().loadText->text(), c.comeBack);
-        EXPECT_FALSE(e.Find("WatchButton")->activeSelf());
-        EXPECT_FALSE(Btn("WatchButton").interactable);
-        EXPECT_EQ(Disk().coins, 1000) << "nothing more given";
+        EXPECT_FALSE(Btn("GiftButton").interactable);
+        EXPECT_EQ(Disk().coins, 1000);
     }
 }
 
