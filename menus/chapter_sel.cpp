@@ -1,6 +1,7 @@
 #include "menus/chapter_sel.h"
 
 #include "data/save_system.h"
+#include "localization/filled_text.h"
 #include "localization/localization_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -16,6 +17,7 @@ void ChapterSel::Log(const std::string& line) { engine().log().Write(line); }
 
 void ChapterSel::Start() {
     if (locker) locker->SetActive(false);
+    if (lockText) lockText->SetText("");
     localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");
     SV = engine().FindComponentWithTag<SaveSystem>("SaveSystem");
     if (!SV) {
@@ -112,6 +114,20 @@ void ChapterSel::ShowChapter() {
     }
 }
 
+// A chapter opens once every level of the one before it is won, the last one last.
+void ChapterSel::ShowLock() {
+    const bool open = index >= 0 && index < count && SV->svIn.chapters[index].avaliable;
+    if (next) next->interactable = open;
+    if (locker) locker->SetActive(!open);
+    if (!lockText) return;
+    lockText->SetText("");
+    if (open || index < 1 || index >= count || !localizationManager) return;
+    const auto levels = SV->svIn.chapters[index - 1].levels.size();
+    std::string text = localizationManager->GetLocalizedValue("CHAPTER OPENS BY");
+    text = FillIn(text, "level", std::to_string(levels));
+    lockText->SetText(FillIn(text, "chapter", std::to_string(index)));
+}
+
 void ChapterSel::NextChapter() {
     if (!SV) return;
     index += 1;
@@ -120,9 +136,7 @@ void ChapterSel::NextChapter() {
     if (nextChpt) nextChpt->interactable = !last;
     if (prevChpt) prevChpt->interactable = index > 0;
     ShowChapter();
-    const bool open = index >= 0 && index < count && SV->svIn.chapters[index].avaliable;
-    if (next) next->interactable = open;
-    if (locker) locker->SetActive(!open);
+    ShowLock();
 }
 
 void ChapterSel::PrevChapter() {
@@ -133,9 +147,7 @@ void ChapterSel::PrevChapter() {
     if (prevChpt) prevChpt->interactable = !first;
     if (nextChpt) nextChpt->interactable = index < count - 1;
     ShowChapter();
-    const bool open = index >= 0 && index < count && SV->svIn.chapters[index].avaliable;
-    if (next) next->interactable = open;
-    if (locker) locker->SetActive(!open);
+    ShowLock();
 }
 
 void ChapterSel::Next() {

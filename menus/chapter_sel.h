@@ -37,6 +37,7 @@ public:
     std::vector<ProrgessChapter> chaptersClone;
     bp::Text* chapName = nullptr;
     bp::GameObject* locker = nullptr;  // lock over a chapter that is not open
+    bp::Text* lockText = nullptr;      // what opens a locked chapter; scene-set
 
     static constexpr int kLevelScene = 5;
 
@@ -48,6 +49,7 @@ public:
 private:
     void TakeSnapshot();
     void UnlockScan();
-    void ShowChapter();  // picture and name of chapter `index`, lock state
+    void ShowChapter();  // picture and name of chapter `index`
+    void ShowLock();     // the enter button, the lock and what opens the chapter
     void Log(const std::string& line);
 };

@@ -21,6 +21,7 @@ using namespace build;
 
 constexpr int kMainMenuScene = 0;
 const Color kInk = Color::Rgb(0x1B2440);
+const Color kLockInk = Color::Rgb(0xFFD23F);
 
 LocalizedText& Localize(Button& b) {
     GameObject* label = b.gameObject().FindChild(b.gameObject().name() + "Label");
@@ -45,22 +46,25 @@ void BuildChapterSelectScene(Engine& e) {
     title.gameObject().AddComponent<LocalizedText>().key = "SELECT CHAPTER";
     title.outline = 5;
     title.outlineColor = kInk;
-    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, kMinControl,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
 
     // Under the title: the arrows either side of the framed picture, the chapter's name under
-    // it and ENTER at the bottom, one block that shrinks as a whole on short screens.
+    // it, what opens a locked chapter, and ENTER at the bottom, one block that shrinks as a
+    // whole on short screens.
     GameObject& area = UiObject(e, canvas, "ChapterArea", kStretch, {0, -80}, {0, -160});
     GameObject& block = UiObject(e, area, "ChapterBlock", kCenter, {0, 0}, {1480, 860});
     block.AddComponent<FitInParent>().margin = {30, 20};
 
     // The frame behind the picture, which is a world sprite over the UI (30 x 17.5 world units):
     // the camera follows the frame so the picture sits in it at every shape.
-    GameObject& frame = MakeImage(e, block, "PictureFrame", "ui/panel.svg", kTop, {0, 0}, {900, 580});
+    constexpr float kFrameScale = 0.93f;  // of the picture's first frame, 900x580
+    GameObject& frame = MakeImage(e, block, "PictureFrame", "ui/panel.svg", kTop, {0, 0},
+                                  {900 * kFrameScale, 580 * kFrameScale});
     frame.GetComponent<Image>()->raycastTarget = false;
     auto& follow = camera.AddComponent<UiCamera>();
     follow.frame = frame.GetComponent<UiRect>();
-    follow.unitsPerWorld = 26;
+    follow.unitsPerWorld = 26 * kFrameScale;
     follow.worldAtFrame = {0, 0.9f};  // the picture under the frame's header band
 
     GameObject& selObj = e.CreateObject("ChapterSel");
@@ -77,10 +81,15 @@ void BuildChapterSelectScene(Engine& e) {
     MakeSprite(e, "Lock", "scenery/lock.svg", {0, 0, 0}, {8, 9.2f}, SpriteRenderer::kOverlayOrder + 5, &lock);
     sel.locker = &lock;
 
-    Text& name = MakeText(e, block, "ChapterName", "", 64, kTop, {0, -596}, {1000, 86});
+    Text& name = MakeText(e, block, "ChapterName", "", 64, kTop, {0, -552}, {1000, 84});
     name.outline = 4;
     name.outlineColor = kInk;
     sel.chapName = &name;
+    Text& opens = MakeText(e, block, "LockText", "", 44, kTop, {0, -642}, {1100, 64});
+    opens.color = kLockInk;
+    opens.outline = 3;
+    opens.outlineColor = kInk;
+    sel.lockText = &opens;
 
     sel.prevChpt = &MakeIconButton(e, block, "PrevChapter", "prev", kTop, {-640, -205}, 170,
                                    [&sel] { sel.PrevChapter(); });

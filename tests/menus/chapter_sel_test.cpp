@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/prefs.h"
 #include "run/run_test_util.h"
 #include "scenes/scenes.h"
 
@@ -172,6 +173,35 @@ TEST_F(ChapterSelTest, BrowsingStopsAtBothEnds) {
     EXPECT_FALSE(Sel().prevChpt->interactable);
     EXPECT_TRUE(Sel().nextChpt->interactable);
     EXPECT_EQ(Name(), "Village");
+}
+
+// A locked chapter says what opens it: the last level of the chapter before it, in the
+// player's language; an open one says nothing.
+TEST_F(ChapterSelTest, ALockedChapterSaysWhatOpensIt) {
+    struct Case {
+        const char* language;
+        int progress;  // chapters won before the open one the screen starts on
+        const char* text;
+    };
+    for (const Case c : {Case{"en_US", 0, "Win level 10 of chapter 1"},
+                         Case{"ru_RU", 0, "Пройдите уровень 10 главы 1"},
+                         Case{"en_US", 2, "Win level 10 of chapter 3"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.progress));
+        e.prefs().SetString("Language", c.language);
+        WriteRecord(Record([&](::Save& s) {
+            for (int k = 0; k < c.progress; ++k) s.chapters.push_back(Progress(k, k > 0, Levels(10, 10)));
+            s.chapters.push_back(Progress(c.progress, true, Levels(10, 3)));
+            s.chapterSel = c.progress;
+        }));
+        Enter(3);
+        EXPECT_EQ(Sel().lockText->text(), "") << "the chapter shown at start is open";
+        Click("NextChapter");
+        ASSERT_TRUE(Locked());
+        EXPECT_EQ(Sel().lockText->text(), c.text);
+        Click("PrevChapter");
+        EXPECT_FALSE(Locked());
+        EXPECT_EQ(Sel().lockText->text(), "");
+    }
 }
 
 TEST_F(ChapterSelTest, AProgressEntryOffItsPositionIsSkippedNotACrash) {
