@@ -66,7 +66,7 @@ void BuildLevelSelectScene(Engine& e) {
     Text& title = TextOf(titleKey);
     title.outline = 5;
     title.outlineColor = kInk;
-    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 130,
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, kMinControl,
                    [&menu] { menu.LoadScene(kChapterScene); });
 
     // Under the title, one block that shrinks as a whole on short screens: the arrows at its

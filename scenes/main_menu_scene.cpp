@@ -153,24 +153,27 @@ void BuildMainMenuScene(Engine& e) {
     const SceneServices services = AddSceneServices(e, &coins, &best);
 
     // Language buttons, bottom right; each object is named with its language code.
-    Text& langLabel = MakeText(e, canvas, "LanguageLabel", "", 36, kBottomRight, {-330, 40},
-                               {260, 84}, TextAlign::Right);
+    Text& langLabel = MakeText(e, canvas, "LanguageLabel", "", 38, kBottomRight, {-370, 30},
+                               {260, kMinControl}, TextAlign::Right);
     langLabel.outline = 3;
     langLabel.outlineColor = kInk;
     langLabel.gameObject().AddComponent<LocalizedText>().key = "LANGUAGE";
     auto& flags = canvas.AddComponent<LanguageFlags>();
     flags.localization = services.localization;
-    float flagX = -180;
+    // Each flag is drawn whole inside a touch area of the least control height.
+    float flagX = -200;
     for (const char* code : {LocalizationManager::kRussian, LocalizationManager::kEnglish}) {
         const std::string flag = code == std::string(LocalizationManager::kRussian)
                                      ? "ui/flag_ru.svg"
                                      : "ui/flag_en.svg";
-        GameObject& b = MakeImage(e, canvas, code, flag, kBottomRight, {flagX, 40}, {126, 84});
+        GameObject& b =
+            MakeImage(e, canvas, code, flag, kBottomRight, {flagX, 30}, {150, kMinControl});
+        b.GetComponent<Image>()->preserveAspect = true;
         auto& sw = b.AddComponent<BtnSwitchLang>();
         sw.localizationManager = services.localization;
         b.AddComponent<Button>().onClick = [&sw] { sw.OnButtonClick(); };
         flags.flags.push_back(&b);
-        flagX += 140;
+        flagX += 160;
     }
 
     GameObject& managerObj = e.CreateObject("MenuSceneManager");
@@ -180,7 +183,7 @@ void BuildMainMenuScene(Engine& e) {
 
     // The buttons: the two ways to ride on top, then the other screens two by two. The block
     // lives in the area under the title and shrinks as a whole where the screen is short.
-    constexpr float kColumn = 470, kGap = 20, kRideHeight = 150, kRowHeight = 100;
+    constexpr float kColumn = 520, kGap = 20, kRideHeight = 150, kRowHeight = kMinControl;
     constexpr float kWidth = 2 * kColumn + kGap;
     const std::vector<MenuEntry> entries = MenuEntries(e, menu);
     const int rows = static_cast<int>(entries.size() + 1) / 2;

@@ -37,8 +37,10 @@ LocalizedText& Caption(Engine& e, GameObject& parent, const std::string& name, f
 
 Text& TextOf(LocalizedText& l) { return *l.gameObject().GetComponent<Text>(); }
 
+// A switch drawn whole inside a touch area of the least control height.
 Toggle& MakeToggle(Engine& e, GameObject& parent, const std::string& name, Vec2 pos) {
-    GameObject& o = MakeImage(e, parent, name, "ui/toggle_on.svg", kRight, pos, {170, 85});
+    GameObject& o = MakeImage(e, parent, name, "ui/toggle_on.svg", kRight, pos, {176, kMinControl});
+    o.GetComponent<Image>()->preserveAspect = true;
     auto& t = o.AddComponent<Toggle>();
     t.onSprite = "ui/toggle_on.svg";
     t.offSprite = "ui/toggle_off.svg";
@@ -46,10 +48,15 @@ Toggle& MakeToggle(Engine& e, GameObject& parent, const std::string& name, Vec2 
 }
 
 // A 0..10 slider in whole steps, with a notch at every step (the notches also give scripts a
-// place to press: "<name>Tick<n>").
+// place to press: "<name>Tick<n>"). The slider is a touch area of the least control height
+// with the thin track across its middle.
 Slider& MakeSlider(Engine& e, GameObject& parent, const std::string& name, Vec2 pos, float width) {
-    GameObject& track = MakeImage(e, parent, name, "ui/slider_track.svg", kRight, pos, {width, 44});
-    auto& s = track.AddComponent<Slider>();
+    GameObject& area = MakeImage(e, parent, name, "", kRight, pos, {width, kMinControl});
+    area.GetComponent<Image>()->color = {0, 0, 0, 0};
+    auto& s = area.AddComponent<Slider>();
+    GameObject& track = MakeImage(e, area, name + "Track", "ui/slider_track.svg",
+                                  {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}}, {0, 0}, {0, 44});
+    track.GetComponent<Image>()->raycastTarget = false;
     s.minValue = 0;
     s.maxValue = 10;
     s.wholeNumbers = true;
@@ -72,28 +79,36 @@ Slider& MakeSlider(Engine& e, GameObject& parent, const std::string& name, Vec2 
     return s;
 }
 
-// A round button with a sign on it (the difficulty steps).
+// A round button with a sign on it (the steps of the pad size and the difficulty).
 Button& SignButton(Engine& e, GameObject& parent, const std::string& name, const std::string& sign,
                    Vec2 pos, std::function<void()> onClick) {
-    GameObject& o = MakeImage(e, parent, name, "ui/btn_round.svg", kBottomRight, pos, {110, 110});
+    GameObject& o =
+        MakeImage(e, parent, name, "ui/btn_round.svg", kRight, pos, {kMinControl, kMinControl});
     auto& b = o.AddComponent<Button>();
     b.onClick = std::move(onClick);
-    Text& t = MakeText(e, o, name + "Sign", sign, 70, kStretch, {0, 6}, {0, 0});
+    Text& t = MakeText(e, o, name + "Sign", sign, 80, kStretch, {0, 6}, {0, 0});
     t.outline = 2;
     t.outlineColor = {0, 0, 0, 0.35f};
     return b;
 }
 
-// The same, smaller and anchored at the top right (the pad size steps).
-Button& SmallSignButton(Engine& e, GameObject& parent, const std::string& name, const std::string& sign,
-                        Vec2 pos, std::function<void()> onClick) {
-    Button& b = SignButton(e, parent, name, sign, {0, 0}, std::move(onClick));
-    auto* r = b.gameObject().GetComponent<UiRect>();
-    r->anchorMin = r->anchorMax = r->pivot = {1, 1};
-    r->anchoredPosition = pos;
-    r->sizeDelta = {84, 84};
-    b.gameObject().FindChild(name + "Sign")->GetComponent<Text>()->fontSize = 54;
-    return b;
+// A value between a minus and a plus button, at the right of its row: minus, the plate with
+// the value, plus. The scene sets the buttons' clicks.
+struct Stepper {
+    GameObject* plate = nullptr;
+    Button* minus = nullptr;
+    Button* plus = nullptr;
+};
+constexpr float kStepGap = 6;
+Stepper MakeStepper(Engine& e, GameObject& row, const std::string& name, float plateWidth) {
+    Stepper s;
+    s.plus = &SignButton(e, row, name + "Plus", "+", {0, 0}, {});
+    s.plate = &MakeImage(e, row, name + "Plate", "ui/btn_secondary.svg", kRight,
+                         {-kMinControl - kStepGap, 0}, {plateWidth, 112});
+    s.plate->GetComponent<Image>()->raycastTarget = false;
+    s.minus = &SignButton(e, row, name + "Minus", "\xE2\x88\x92",
+                          {-kMinControl - plateWidth - 2 * kStepGap, 0}, {});
+    return s;
 }
 
 }  // namespace
@@ -108,54 +123,66 @@ void BuildSettingsScene(Engine& e) {
     auto& menu = managerObj.AddComponent<MenuSceneManager>();
     managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
 
-    // One wide panel; its header band holds the back button and the title.
-    constexpr float kPanelW = 1720, kPanelH = 940;
+    // One wide panel; its header band (19% of the panel's picture) holds the back button and,
+    // beside it, the title, which leaves the band's middle to the save notice.
+    constexpr float kPanelW = 1760, kPanelH = 1040, kHeaderH = kPanelH * 0.19f;
     GameObject& panel =
         MakeImage(e, canvas, "Panel", "ui/panel_wide.svg", kCenter, {0, 0}, {kPanelW, kPanelH});
     panel.AddComponent<FitInParent>().margin = {20, 10};
-    const float headerY = kPanelH * 0.5f - 80;  // centre of the header band
-    MakeIconButton(e, panel, "BackButton", "back", kCenter, {-kPanelW * 0.5f + 130, headerY}, 118,
-                   [&menu] { menu.LoadScene(kMainMenuScene); });
-    LocalizedText& title =
-        Caption(e, panel, "Title", 72, kCenter, {0, headerY + 4}, {1000, 110}, TextAlign::Center);
+    const float headerY = kPanelH * 0.5f - kHeaderH * 0.5f;
+    MakeIconButton(e, panel, "BackButton", "back", kCenter, {-kPanelW * 0.5f + 120, headerY},
+                   kMinControl, [&menu] { menu.LoadScene(kMainMenuScene); });
+    LocalizedText& title = Caption(e, panel, "Title", 66, kCenter, {-kPanelW * 0.5f + 440, headerY + 4},
+                                   {440, 110}, TextAlign::Left);
     title.key = "SETTINGS";
     TextOf(title).outline = 4;
 
-    // Left half: switches and volumes. Each row: caption on the left, control on the right.
-    GameObject& audio = UiObject(e, panel, "AudioColumn", kCenter, {-430, -100}, {760, 700});
-    auto rowY = [](int row) { return 290.0f - static_cast<float>(row) * 112; };
-    Caption(e, audio, "SoundCaption", 44, kLeft, {0, rowY(0)}, {380, 80}).key = "SOUND";
-    Caption(e, audio, "MusicCaption", 44, kLeft, {0, rowY(1)}, {380, 80}).key = "MUSIC";
-    Caption(e, audio, "VibraCaption", 44, kLeft, {0, rowY(2)}, {380, 80}).key = "VIBRATION";
-    Caption(e, audio, "GhostCaption", 44, kLeft, {0, rowY(3)}, {540, 80}).key = "GHOSTS";
-    Caption(e, audio, "MusicVolumeCaption", 40, kLeft, {0, rowY(4)}, {360, 80}).key =
+    // Two columns under the header, split by a line: sound on the left; the player and the
+    // ride on the right. Each row: a caption on the left, its control on the right.
+    // The right column is the wider: its steppers leave their captions less room.
+    constexpr float kAudioW = 760, kPlayerW = 800, kGapX = 120;
+    constexpr float kAudioX = -(kAudioW + kGapX + kPlayerW) * 0.5f + kAudioW * 0.5f;
+    constexpr float kPlayerX = kAudioX + (kAudioW + kPlayerW) * 0.5f + kGapX;
+    constexpr float kBodyTop = kPanelH * 0.5f - kHeaderH, kBodyBottom = -kPanelH * 0.5f + 50;
+    constexpr float kBodyH = kBodyTop - kBodyBottom, kBodyY = (kBodyTop + kBodyBottom) * 0.5f;
+    GameObject& audio = UiObject(e, panel, "AudioColumn", kCenter, {kAudioX, kBodyY}, {kAudioW, kBodyH});
+    // Row centres from the column's top: the first beside the name field, the others beside
+    // the ride's rows.
+    static constexpr float kRowsFromTop[] = {160, 306, 442, 578, 714};
+    auto rowY = [](int row) { return kBodyH * 0.5f - kRowsFromTop[row]; };
+    Caption(e, audio, "SoundCaption", 44, kLeft, {0, rowY(0)}, {420, 80}).key = "SOUND";
+    Caption(e, audio, "MusicCaption", 44, kLeft, {0, rowY(1)}, {420, 80}).key = "MUSIC";
+    Caption(e, audio, "VibraCaption", 44, kLeft, {0, rowY(2)}, {420, 80}).key = "VIBRATION";
+    Caption(e, audio, "MusicVolumeCaption", 40, kLeft, {0, rowY(3)}, {400, 80}).key =
         "MUSIC VOLUME";
-    Caption(e, audio, "SoundVolumeCaption", 40, kLeft, {0, rowY(5)}, {360, 80}).key =
+    Caption(e, audio, "SoundVolumeCaption", 40, kLeft, {0, rowY(4)}, {400, 80}).key =
         "SOUND VOLUME";
     Toggle& sound = MakeToggle(e, audio, "SoundToggle", {0, rowY(0)});
     Toggle& music = MakeToggle(e, audio, "MusicToggle", {0, rowY(1)});
     Toggle& vibra = MakeToggle(e, audio, "VibraToggle", {0, rowY(2)});
-    // A preference of this device, not a field of the save: it is read and written at once.
-    Toggle& ghosts = MakeToggle(e, audio, "GhostToggle", {0, rowY(3)});
-    ghosts.SetIsOnWithoutNotify(ghost_setting::On(e.prefs()));
-    ghosts.onValueChanged = [&e](bool on) { ghost_setting::Set(e.prefs(), on); };
-    Slider& musicVolume = MakeSlider(e, audio, "MusicSlider", {-20, rowY(4)}, 340);
-    Slider& soundsVolume = MakeSlider(e, audio, "SoundSlider", {-20, rowY(5)}, 340);
+    Slider& musicVolume = MakeSlider(e, audio, "MusicSlider", {-30, rowY(3)}, 320);
+    Slider& soundsVolume = MakeSlider(e, audio, "SoundSlider", {-30, rowY(4)}, 320);
     sound.onValueChanged = [&save](bool on) { save.checkSound(on); };
     music.onValueChanged = [&save](bool on) { save.checkMusic(on); };
     vibra.onValueChanged = [&save](bool on) { save.checkVibra(on); };
     musicVolume.onValueChanged = [&save](float v) { save.chekMusicVolume(v); };
     soundsVolume.onValueChanged = [&save](float v) { save.chekSoundsVolume(v); };
 
-    GameObject& divider = UiObject(e, panel, "Divider", kCenter, {0, -100}, {4, 660});
+    GameObject& divider = UiObject(e, panel, "Divider", kCenter, {kAudioX + (kAudioW + kGapX) * 0.5f, kBodyY},
+                                 {4, kBodyH - 60});
     divider.AddComponent<Image>().color = {0.56f, 0.64f, 0.94f, 0.25f};
     divider.GetComponent<Image>()->raycastTarget = false;
 
-    // Right half: the player name, the ride's pads and the difficulty.
-    GameObject& player = UiObject(e, panel, "PlayerColumn", kCenter, {430, -100}, {700, 700});
-    Caption(e, player, "NameCaption", 44, kTopLeft, {0, -10}, {700, 70}).key = "PLAYER NAME";
-    GameObject& fieldObj =
-        MakeImage(e, player, "NameField", "ui/input_field.svg", kTopLeft, {0, -90}, {700, 128});
+    // Right: the player name (its rule beside the caption), then the rows of the ride.
+    GameObject& player = UiObject(e, panel, "PlayerColumn", kCenter, {kPlayerX, kBodyY}, {kPlayerW, kBodyH});
+    Caption(e, player, "NameCaption", 44, kTopLeft, {0, -32}, {330, 56}).key = "PLAYER NAME";
+    LocalizedText& hint = Caption(e, player, "NameHint", 36, kTopRight, {0, -32}, {440, 56},
+                                  TextAlign::Right);
+    hint.key = "NAME HINT";
+    TextOf(hint).color = kDim;
+    TextOf(hint).bold = false;
+    GameObject& fieldObj = MakeImage(e, player, "NameField", "ui/input_field.svg", kTopLeft,
+                                     {0, -94}, {kPlayerW, kMinControl});
     auto& field = fieldObj.AddComponent<InputField>();
     Text& fieldText =
         MakeText(e, fieldObj, "NameText", "", 50, kStretch, {-20, 2}, {-120, -24}, TextAlign::Left);
@@ -173,31 +200,34 @@ void BuildSettingsScene(Engine& e) {
     auto& nameField = fieldObj.AddComponent<NameField>();
     nameField.text = &fieldText;
     nameField.placeholder = &placeholder;
-    LocalizedText& hint = Caption(e, player, "NameHint", 32, kTopLeft, {6, -226}, {700, 50});
-    hint.key = "NAME HINT";
-    TextOf(hint).color = kDim;
 
-    GameObject& rule = UiObject(e, player, "PlayerRule", kTopLeft, {0, -292}, {700, 3});
+    GameObject& rule = UiObject(e, player, "PlayerRule", kTopLeft, {0, -236}, {kPlayerW, 3});
     rule.AddComponent<Image>().color = {0.56f, 0.64f, 0.94f, 0.25f};
     rule.GetComponent<Image>()->raycastTarget = false;
 
+    // The ride's rows, each a strip of the column as tall as its controls.
+    auto rideRow = [&](const std::string& name, int row) -> GameObject& {
+        return UiObject(e, player, name, kCenter, {0, rowY(row + 1)}, {kPlayerW, kMinControl});
+    };
+    // A preference of this device, not a field of the save: it is read and written at once.
+    GameObject& ghostRow = rideRow("GhostRow", 0);
+    Caption(e, ghostRow, "GhostCaption", 42, kLeft, {0, 0}, {560, 80}).key = "GHOSTS";
+    Toggle& ghosts = MakeToggle(e, ghostRow, "GhostToggle", {0, 0});
+    ghosts.SetIsOnWithoutNotify(ghost_setting::On(e.prefs()));
+    ghosts.onValueChanged = [&e](bool on) { ghost_setting::Set(e.prefs(), on); };
+
     // The ride's pads: preferences of this device, kept at once like the ghost switch.
-    Caption(e, player, "PadsSideCaption", 40, kTopLeft, {0, -312}, {480, 76}).key = "PADS SWAPPED";
-    Toggle& padsSide = MakeToggle(e, player, "PadsSideToggle", {0, 0});
-    {
-        auto* r = padsSide.gameObject().GetComponent<UiRect>();
-        r->anchorMin = r->anchorMax = {1, 1};
-        r->pivot = {1, 1};
-        r->anchoredPosition = {0, -308};
-    }
+    GameObject& sideRow = rideRow("PadsSideRow", 1);
+    Caption(e, sideRow, "PadsSideCaption", 42, kLeft, {0, 0}, {560, 80}).key = "PADS SWAPPED";
+    Toggle& padsSide = MakeToggle(e, sideRow, "PadsSideToggle", {0, 0});
     padsSide.SetIsOnWithoutNotify(pad_setting::Swapped(e.prefs()));
     padsSide.onValueChanged = [&e](bool on) { pad_setting::SetSwapped(e.prefs(), on); };
-    Caption(e, player, "PadSizeCaption", 36, kTopLeft, {0, -404}, {300, 76}).key = "PAD SIZE";
-    GameObject& sizePlate = MakeImage(e, player, "PadSizePlate", "ui/btn_secondary.svg", kTopRight,
-                                      {-98, -400}, {190, 84});
-    sizePlate.GetComponent<Image>()->raycastTarget = false;
-    LocalizedText& sizeValue = Caption(e, sizePlate, "PadSizeValue", 34, kStretch, {0, 3}, {-24, -8},
-                                       TextAlign::Center);
+
+    GameObject& sizeRow = rideRow("PadSizeRow", 2);
+    Caption(e, sizeRow, "PadSizeCaption", 38, kLeft, {0, 0}, {326, 80}).key = "PAD SIZE";
+    const Stepper padSize = MakeStepper(e, sizeRow, "PadSize", 196);
+    LocalizedText& sizeValue = Caption(e, *padSize.plate, "PadSizeValue", 36, kStretch, {0, 3},
+                                       {-12, -8}, TextAlign::Center);
     auto showSize = [&sizeValue](pad_setting::Size z) {
         switch (z) {
             case pad_setting::Size::Small: sizeValue.key = "PAD SMALL"; break;
@@ -212,22 +242,22 @@ void BuildSettingsScene(Engine& e) {
         showSize(z);
         sizeValue.UpdateText();
     };
-    SmallSignButton(e, player, "PadSizeMinus", "\xE2\x88\x92", {-300, -400}, [stepSize] { stepSize(-1); });
-    SmallSignButton(e, player, "PadSizePlus", "+", {0, -400}, [stepSize] { stepSize(1); });
-    Caption(e, player, "DiffCaption", 44, kBottomLeft, {0, 110}, {270, 70}).key = "DIFFICULTY";
-    LocalizedText& traffic =
-        Caption(e, player, "TrafficCaption", 32, kBottomLeft, {0, 60}, {270, 50});
+    padSize.minus->onClick = [stepSize] { stepSize(-1); };
+    padSize.plus->onClick = [stepSize] { stepSize(1); };
+
+    GameObject& diffRow = rideRow("DiffRow", 3);
+    Caption(e, diffRow, "DiffCaption", 44, kLeft, {0, 20}, {300, 64}).key = "DIFFICULTY";
+    LocalizedText& traffic = Caption(e, diffRow, "TrafficCaption", 36, kLeft, {0, -34}, {300, 48});
     traffic.key = "TRAFFIC";
     TextOf(traffic).color = kDim;
-    GameObject& plate = MakeImage(e, player, "DiffPlate", "ui/btn_secondary.svg", kBottomRight,
-                                  {-130, 60}, {150, 120});
-    plate.GetComponent<Image>()->raycastTarget = false;
-    Text& diffValue = MakeText(e, plate, "DiffValue", "", 64, kStretch, {0, 4}, {0, 0});
+    const Stepper difficulty = MakeStepper(e, diffRow, "Diff", 150);
+    Text& diffValue =
+        MakeText(e, *difficulty.plate, "DiffValue", "", 64, kStretch, {0, 4}, {0, 0});
     diffValue.outline = 2;
-    auto& diff = plate.AddComponent<Diff>();
+    auto& diff = difficulty.plate->AddComponent<Diff>();
     diff.text = &diffValue;
-    SignButton(e, player, "DiffMinus", "\xE2\x88\x92", {-300, 65}, [&diff] { diff.diffMinus(); });
-    SignButton(e, player, "DiffPlus", "+", {0, 65}, [&diff] { diff.diffPlus(); });
+    difficulty.minus->onClick = [&diff] { diff.diffMinus(); };
+    difficulty.plus->onClick = [&diff] { diff.diffPlus(); };
 
     auto& settings = canvas.AddComponent<SettingsCanvas>();
     settings.text = &fieldText;

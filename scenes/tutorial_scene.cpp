@@ -109,7 +109,7 @@ void BuildTutorialScene(Engine& e) {
     auto& menu = managerObj.AddComponent<MenuSceneManager>();
     managerObj.AddComponent<BackButtont>().scene = kMainMenuScene;
 
-    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, 118,
+    MakeIconButton(e, canvas, "BackButton", "back", kTopLeft, {40, -40}, kMinControl,
                    [&menu] { menu.LoadScene(kMainMenuScene); });
     LocalizedText& title =
         Caption(e, canvas, "Title", 72, kTop, {0, -22}, {1100, 106}, TextAlign::Center);
