@@ -58,13 +58,11 @@ void BuildChapterSelectScene(Engine& e) {
 
     // The frame behind the picture, which is a world sprite over the UI (30 x 17.5 world units):
     // the camera follows the frame so the picture sits in it at every shape.
-    constexpr float kFrameScale = 0.93f;  // of the picture's first frame, 900x580
-    GameObject& frame = MakeImage(e, block, "PictureFrame", "ui/panel.svg", kTop, {0, 0},
-                                  {900 * kFrameScale, 580 * kFrameScale});
+    GameObject& frame = MakeImage(e, block, "PictureFrame", "ui/panel.svg", kTop, {0, 0}, {900, 580});
     frame.GetComponent<Image>()->raycastTarget = false;
     auto& follow = camera.AddComponent<UiCamera>();
     follow.frame = frame.GetComponent<UiRect>();
-    follow.unitsPerWorld = 26 * kFrameScale;
+    follow.unitsPerWorld = 26;
     follow.worldAtFrame = {0, 0.9f};  // the picture under the frame's header band
 
     GameObject& selObj = e.CreateObject("ChapterSel");
@@ -81,11 +79,11 @@ void BuildChapterSelectScene(Engine& e) {
     MakeSprite(e, "Lock", "scenery/lock.svg", {0, 0, 0}, {8, 9.2f}, SpriteRenderer::kOverlayOrder + 5, &lock);
     sel.locker = &lock;
 
-    Text& name = MakeText(e, block, "ChapterName", "", 64, kTop, {0, -552}, {1000, 84});
+    Text& name = MakeText(e, block, "ChapterName", "", 60, kTop, {0, -586}, {1000, 76});
     name.outline = 4;
     name.outlineColor = kInk;
     sel.chapName = &name;
-    Text& opens = MakeText(e, block, "LockText", "", 44, kTop, {0, -642}, {1100, 64});
+    Text& opens = MakeText(e, block, "LockText", "", 40, kTop, {0, -664}, {1100, 52});
     opens.color = kLockInk;
     opens.outline = 3;
     opens.outlineColor = kInk;

@@ -29,9 +29,9 @@ constexpr int kPlaceholderSuit = 0;
 // A row of the panel: previous, a caption, next.
 void StepRow(Engine& e, GameObject& panel, const std::string& name, float y,
              LocalizedText*& caption, std::function<void()> prev, std::function<void()> next) {
-    MakeIconButton(e, panel, "Prev" + name + "Button", "prev", kCenter, {-250, y}, 120,
+    MakeIconButton(e, panel, "Prev" + name + "Button", "prev", kCenter, {-256, y}, kMinControl,
                    std::move(prev));
-    MakeIconButton(e, panel, "Next" + name + "Button", "next", kCenter, {250, y}, 120,
+    MakeIconButton(e, panel, "Next" + name + "Button", "next", kCenter, {256, y}, kMinControl,
                    std::move(next));
     GameObject& plate =
         MakeImage(e, panel, name + "Plate", "ui/btn_secondary.svg", kCenter, {0, y}, {340, 100});

@@ -152,9 +152,10 @@ void BuildMainMenuScene(Engine& e) {
     Text& best = StatPlate(e, canvas, "Best", "ui/star_full.svg", {-40, -146});
     const SceneServices services = AddSceneServices(e, &coins, &best);
 
-    // Language buttons, bottom right; each object is named with its language code.
-    Text& langLabel = MakeText(e, canvas, "LanguageLabel", "", 38, kBottomRight, {-370, 30},
-                               {260, kMinControl}, TextAlign::Right);
+    // Language buttons, bottom right, with their caption over them; each object is named with
+    // its language code.
+    Text& langLabel = MakeText(e, canvas, "LanguageLabel", "", 38, kBottomRight, {-40, 166},
+                               {310, 56}, TextAlign::Right);
     langLabel.outline = 3;
     langLabel.outlineColor = kInk;
     langLabel.gameObject().AddComponent<LocalizedText>().key = "LANGUAGE";
@@ -182,14 +183,15 @@ void BuildMainMenuScene(Engine& e) {
     e.CreateObject("MobAdsInitialize").AddComponent<MobAdsInitialize>();
 
     // The buttons: the two ways to ride on top, then the other screens two by two. The block
-    // lives in the area under the title and shrinks as a whole where the screen is short.
+    // stands at the bottom of the area under the title and shrinks as a whole where the
+    // screen is short; on a tall screen the room above it is the save notice's.
     constexpr float kColumn = 520, kGap = 20, kRideHeight = 150, kRowHeight = kMinControl;
     constexpr float kWidth = 2 * kColumn + kGap;
     const std::vector<MenuEntry> entries = MenuEntries(e, menu);
     const int rows = static_cast<int>(entries.size() + 1) / 2;
     const float height = kRideHeight + rows * (kRowHeight + kGap);
     GameObject& area = UiObject(e, canvas, "MenuArea", kStretch, {0, -120}, {0, -240});
-    GameObject& block = UiObject(e, area, "MenuButtons", kLeft, {80, 0}, {kWidth, height});
+    GameObject& block = UiObject(e, area, "MenuButtons", kBottomLeft, {80, 24}, {kWidth, height});
     block.AddComponent<FitInParent>().margin = {40, 24};
 
     // PLAY goes to the chapters once they exist; until then it starts the selected level. The

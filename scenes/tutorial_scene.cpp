@@ -48,7 +48,7 @@ GameObject& BuildSlide(Engine& e, int index) {
     slide.AddComponent<Canvas>().sortOrder = 10;
     // Each slide names its own keys: the free-ride one adds the lane keys.
     LocalizedText& keys =
-        Caption(e, slide, "KeysHint", 34, kTop, {0, -128}, {1400, 84}, TextAlign::Center);
+        Caption(e, slide, "KeysHint", 37, kTop, {0, -126}, {1500, 96}, TextAlign::Center);
     keys.key = index == kSlideCount - 1 ? "FP KEYS HINT" : "KEYS HINT";
     TextOf(keys).color = kDim;
     TextOf(keys).bold = false;
@@ -123,17 +123,17 @@ void BuildTutorialScene(Engine& e) {
                        [i](Engine& eng) -> GameObject& { return BuildSlide(eng, i); }));
 
     Button& prev = MakeButton(
-        e, canvas, "PrevSlide", "", kBottom, {-560, 48}, {420, 120},
+        e, canvas, "PrevSlide", "", kBottom, {-560, 36}, {420, kMinControl},
         [&tutorial] { tutorial.Prev(); }, false);
     ButtonText(prev).key = "PREV";
-    Button& next = MakeButton(e, canvas, "NextSlide", "", kBottom, {560, 48}, {420, 120},
+    Button& next = MakeButton(e, canvas, "NextSlide", "", kBottom, {560, 36}, {420, kMinControl},
                               [&tutorial] { tutorial.Next(); });
     ButtonText(next).key = "NEXT";
     // Opened from the first Play's offer, the slides lead on to the ride.
     const int after = FirstRideOffer::TakeSlidesThenPlay(e.prefs()) && e.HasScene(kChapterScene)
                           ? kChapterScene
                           : kMainMenuScene;
-    Button& play = MakeButton(e, canvas, "GotItButton", "", kBottom, {0, 48}, {460, 120},
+    Button& play = MakeButton(e, canvas, "GotItButton", "", kBottom, {0, 36}, {460, kMinControl},
                               [&menu, after] { menu.LoadScene(after); });
     ButtonText(play).key = "GOT IT";
     tutorial.prev = &prev;

@@ -1,6 +1,7 @@
 // Every registered scene, in both languages, with each of its hidden panels shown in turn, laid
 // out at phone, tablet and desktop window shapes: nothing that should stand apart overlaps,
-// nothing leaves the screen and no text is drawn too small to read. The save notice shows over
+// nothing leaves the screen, no text is drawn too small to read and no control too small for
+// a fingertip. The save notice shows over
 // every one of those screens, each time with another of its texts, and stays readable.
 #include <gtest/gtest.h>
 
@@ -98,8 +99,23 @@ size_t TopVeil(const std::vector<DrawnItem>& drawn, int W, int H) {
     return top;
 }
 
+// The least sizes, in pixels, on any window: a text's drawn font size, and a control's width
+// and height (44 px is a fingertip; on the smallest window, 640x360, it is 132 reference units).
+struct Minimums {
+    float textPx = 12;
+    float controlPx = 44;
+};
+
+// The menu screens keep both; the ride scenes (build indices 6 and 9) are held to them once
+// their HUD and panels are laid out for them, and to 11 px text until then.
+Minimums MinimumsOf(int sceneIndex) {
+    if (sceneIndex == 6 || sceneIndex == 9) return {11, 0};
+    return {};
+}
+
 // The faults in one drawn frame, one per line.
-std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W, int H) {
+std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W, int H,
+                                      Minimums least = {}) {
     const size_t top = TopVeil(drawn, W, H);
     std::vector<const DrawnItem*> items;
     for (size_t i = top; i < drawn.size(); ++i) {
@@ -108,7 +124,7 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
         if (d.textPx > 0 || d.overUi || Interactive(*d.object)) items.push_back(&d);
     }
     const float canvasScale = std::sqrt(W / 1920.0f * H / 1080.0f);
-    const float minText = std::max(11.0f, 30.0f * canvasScale);
+    const float minText = std::max(least.textPx, 30.0f * canvasScale);
     constexpr float kSlack = 2;  // pixels: rounding, outlines
     std::vector<std::string> faults;
     for (const DrawnItem* d : items) {
@@ -119,6 +135,10 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
             faults.push_back("text too small (" + std::to_string(std::lround(d->textPx)) +
                              " px, at least " + std::to_string(std::lround(minText)) +
                              "): " + Where(*d));
+        if (Interactive(*d->object) && std::min(d->w, d->h) < least.controlPx - 0.5f)
+            faults.push_back("control too small (" +
+                             std::to_string(std::lround(std::min(d->w, d->h))) + " px, at least " +
+                             std::to_string(std::lround(least.controlPx)) + "): " + Where(*d));
     }
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j) {
@@ -220,7 +240,8 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                 const std::string state = std::string(lang) + " scene " + std::to_string(index) +
                                           " (" + e.activeSceneName() + ")" +
                                           (panel ? " with " + panel->name() : "");
-                for (const std::string& fault : LayoutFaults(drawn, shape.w, shape.h))
+                for (const std::string& fault :
+                     LayoutFaults(drawn, shape.w, shape.h, MinimumsOf(index)))
                     ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
                                   << state << ": " << fault;
                 // The save notice over it, each time with another of its texts.
@@ -273,6 +294,8 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
         {{&b, 1700, 100, 300, 100}, "off screen"},
         {{&b, 100, -20, 300, 100}, "off screen"},
         {{&words, 600, 100, 300, 100, 12}, "text too small"},
+        {{&b, 600, 100, 300, 40}, "control too small"},
+        {{&b, 600, 100, 40, 300}, "control too small"},
     };
     for (const Case& c : cases) {
         const auto faults = LayoutFaults({button, text, c.other}, 1920, 1080);
@@ -281,6 +304,12 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
     }
     EXPECT_TRUE(LayoutFaults({button, {&b, 420, 100, 300, 100}}, 1920, 1080).empty()) << "apart";
     EXPECT_TRUE(LayoutFaults({{&mark, 600, 100, 20, 20, 12}}, 1920, 1080).empty()) << "a mark, not words";
+    // On the smallest window: 12 px text and 44 px controls pass, 11 px and 43 px do not.
+    const DrawnItem small{&a, 10, 10, 150, 44};
+    const DrawnItem text12{&words, 200, 10, 100, 20, 12};
+    EXPECT_TRUE(LayoutFaults({small, text12}, 640, 360).empty());
+    EXPECT_FALSE(LayoutFaults({{&a, 10, 10, 150, 43}}, 640, 360).empty());
+    EXPECT_FALSE(LayoutFaults({{&words, 200, 10, 100, 20, 11}}, 640, 360).empty());
 }
 
 }  // namespace
