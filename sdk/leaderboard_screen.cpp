@@ -107,18 +107,18 @@ GameObject& BuildLeaderboardScreen(Engine& e, LocalGamesServices& service) {
     Label(e, panel, "LbTitle", t.title, 58, {0, kHeaderY + 6}, {640, 110}).outline = 3;
 
     GameObject& close = e.CreateObject("LbClose", &panel);
-    Place(close, kCentre, {kPanelW * 0.5f - 96, kHeaderY + 4}, {104, 104});
+    Place(close, kCentre, {kPanelW * 0.5f - 96, kHeaderY + 4}, {132, 132});  // 44 px at 640x360
     close.AddComponent<Image>().sprite = "ui/btn_round.svg";
     close.AddComponent<Button>().onClick = [&service] { service.CloseUI(); };
     GameObject& cross = e.CreateObject("LbCloseIcon", &close);
-    Place(cross, kCentre, {0, 3}, {60, 60});
+    Place(cross, kCentre, {0, 3}, {76, 76});
     cross.AddComponent<Image>().sprite = "ui/icon_close.svg";
     cross.GetComponent<Image>()->raycastTarget = false;
 
     if (!service.IsAuthenticated()) {
         Label(e, panel, "LbMessage", t.signedOut, 44, {0, 60}, {880, 220});
         GameObject& signIn = e.CreateObject("LbSignIn", &panel);
-        Place(signIn, kCentre, {0, -170}, {440, 124});
+        Place(signIn, kCentre, {0, -170}, {440, 132});
         signIn.AddComponent<Image>().sprite = "ui/btn_primary.svg";
         auto& b = signIn.AddComponent<Button>();
         b.pressedSprite = "ui/btn_primary_pressed.svg";
@@ -137,11 +137,11 @@ GameObject& BuildLeaderboardScreen(Engine& e, LocalGamesServices& service) {
         return root;
     }
     const float headY = kFirstRowY + 72;
-    Label(e, panel, "LbHeadRank", "#", 32, {-400, headY}, {110, 60}).color = kDim;
-    Text& name = Label(e, panel, "LbHeadName", t.player, 32, {-60, headY}, {560, 60},
+    Label(e, panel, "LbHeadRank", "#", 36, {-400, headY}, {110, 60}).color = kDim;
+    Text& name = Label(e, panel, "LbHeadName", t.player, 36, {-60, headY}, {560, 60},
                        TextAlign::Left);
     name.color = kDim;
-    Label(e, panel, "LbHeadScore", t.score, 32, {300, headY}, {300, 60}, TextAlign::Right).color =
+    Label(e, panel, "LbHeadScore", t.score, 36, {300, headY}, {300, 60}, TextAlign::Right).color =
         kDim;
     float y = kFirstRowY;
     for (const auto& r : rows) {
