@@ -132,14 +132,15 @@ void Shop::BuyButton() {
         confirmPanel->SetActive(true);
         return;
     }
-    if (mode == kBike)
-        BuyBike();
-    else if (mode == kSuit)
-        BuySuit();
+    BuyShown();
 }
 
 void Shop::ConfirmBuy() {
     if (confirmPanel) confirmPanel->SetActive(false);
+    BuyShown();
+}
+
+void Shop::BuyShown() {
     if (mode == kBike)
         BuyBike();
     else if (mode == kSuit)

@@ -104,6 +104,7 @@ class Shop final : public bp::Component {
     void ShowItem();
     void ClearShown();
     bool OwnsShown() const;
+    void BuyShown();  // BuyBike or BuySuit, by the mode
     int32_t ShownPrice() const;
     std::string ShownName() const;  // as the purchase notice names it
     std::string MoreCoins(int32_t missing) const;
