@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "platform/event_pump.h"
 #include "platform/renderer.h"
 #include "tests/support/temp_dir.h"
