@@ -106,10 +106,10 @@ struct Minimums {
     float controlPx = 44;
 };
 
-// The menu screens keep both; the ride scenes (build indices 6 and 9) are held to them once
-// their HUD and panels are laid out for them, and to 11 px text until then.
+// Every screen keeps both but free play (build index 9), which is held to them once its HUD
+// and panels are laid out for them, and to 11 px text until then.
 Minimums MinimumsOf(int sceneIndex) {
-    if (sceneIndex == 6 || sceneIndex == 9) return {11, 0};
+    if (sceneIndex == 9) return {11, 0};
     return {};
 }
 
