@@ -162,7 +162,7 @@ void BuildGiftScene(Engine& e) {
     Localize(great).key = "GREAT";
     loadPan->AddComponent<PanelKeys>().confirm = &watch;
     giftPan->AddComponent<PanelKeys>().confirm = &great;
-    back.panels = {loadPan, giftPan};
+    back.dialogs = {loadPan, giftPan};
 
     auto& ads = e.CreateObject("MobAdsRewarded").AddComponent<MobAdsRewarded>();
     ads.revAds = &rev;
