@@ -13,6 +13,7 @@
 #include "riding/moto_body.h"
 #include "riding/motor_sound.h"
 #include "riding/rw.h"
+#include "riding/swing_damper.h"
 #include "riding/wheel_pos_colider.h"
 #include "scenes/rider_templates.h"
 
@@ -176,6 +177,13 @@ GameObject& BuildBike(Engine& e, const BikeDef& d, BikeUse use) {
         Wheel(e, root, "FrontWheel", "FW", inRoot(d.frontAxlePx), frontR, d, d.frontWheelSprite,
               "FWAnim", bodyRb, RigidbodyConstraints2D::FreezeRotation);
     front.GetComponent<Rigidbody2D>()->linearDamping = d.swingDamping;
+    auto& damper = body.AddComponent<SwingDamper>();
+    damper.frontWheel = front.GetComponent<Rigidbody2D>();
+    damper.noseDown = d.stoppieDamping;
+    damper.low = d.swingDamping;
+    damper.high = d.balanceDamping;
+    damper.from = d.balanceFrom;
+    damper.to = d.balanceTo;
     GameObject& probe = Child(e, front, "FWPos", {}, "FWPos");
     // A hair wider than the tyre: the probe meets the road first and leaves it last.
     Shape<CircleCollider2D>(probe, d.tyreFriction).radius = frontR + kProbeMargin;
@@ -255,7 +263,8 @@ const std::vector<BikeDef>& BikeDefs() {
                        {342, 294},
                        {282, 268}},
             .bodyCentreOfMass = {2.4f, 1.3f},
-            .swingDamping = 7.5f,
+            .swingDamping = 7,
+            .stoppieDamping = 7.5f,
         },
         {
             .name = "SAMURAI 1000 TOUR",
@@ -282,7 +291,8 @@ const std::vector<BikeDef>& BikeDefs() {
                        {40, 314},
                        {8, 282}},
             .bodyCentreOfMass = {2.6f, 1.3f},
-            .swingDamping = 7.5f,
+            .swingDamping = 6,
+            .stoppieDamping = 7.5f,
         },
         {
             .name = "CLASSIC 600",
@@ -303,7 +313,8 @@ const std::vector<BikeDef>& BikeDefs() {
             .hullPx =
                 {{282, 76}, {558, 20}, {734, 48}, {734, 100}, {624, 266}, {434, 270}, {290, 120}},
             .bodyCentreOfMass = {2.5f, 1.3f},
-            .swingDamping = 6.5f,
+            .swingDamping = 5,
+            .stoppieDamping = 6.5f,
         },
         {
             .name = "DIRT 400",
@@ -323,7 +334,11 @@ const std::vector<BikeDef>& BikeDefs() {
             .groundYPx = 486,
             .hullPx = {{6, 88}, {674, 50}, {550, 284}, {392, 282}, {10, 100}},
             .bodyCentreOfMass = {2.6f, 1.3f},
-            .swingDamping = 6.5f,
+            .swingDamping = 5,
+            .balanceDamping = 13,
+            .balanceFrom = 55,
+            .balanceTo = 70,
+            .stoppieDamping = 6.5f,
         },
         {
             .name = "HELL'S CRUISER",
@@ -344,7 +359,8 @@ const std::vector<BikeDef>& BikeDefs() {
             .hullPx =
                 {{336, 130}, {540, 72}, {732, 80}, {732, 126}, {590, 290}, {406, 270}, {350, 162}},
             .bodyCentreOfMass = {2.7f, 1.3f},
-            .swingDamping = 7.5f,
+            .swingDamping = 7,
+            .stoppieDamping = 7.5f,
         },
         {
             .name = "SPEEDSTER 750",
@@ -364,7 +380,8 @@ const std::vector<BikeDef>& BikeDefs() {
             .groundYPx = 415,
             .hullPx = {{48, 74}, {54, 62}, {548, 32}, {560, 84}, {432, 280}, {306, 282}},
             .bodyCentreOfMass = {2.3f, 1.3f},
-            .swingDamping = 7.5f,
+            .swingDamping = 7,
+            .stoppieDamping = 7.5f,
         },
     };
     return defs;

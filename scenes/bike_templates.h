@@ -49,9 +49,15 @@ struct BikeDef {
     float wheelMass = 10;               // each wheel
     Vec2 bodyCentreOfMass{2.4f, 1.0f};  // world units from the rear axle: x forward, y up
     float bodyAngularDamping = 0.3f;    // 1/s: takes the edge off a wobble, not off a wheelie
-    // 1/s of linear damping on the body, the front wheel and the rider: these only swing about
-    // a pinned axle, so it slows a wheelie's fall past the balance point to a human pace.
-    float swingDamping = 7;
+    // 1/s of linear damping on the body, the front wheel and the rider (SwingDamper): these only
+    // swing about a pinned axle. swingDamping near the road, so the front lifts at once; growing
+    // to balanceDamping between balanceFrom and balanceTo degrees nose up, so a wheelie near its
+    // balance point moves at a pace a late hand can follow. A slow bike wants the firm zone
+    // higher: its drive fades at top speed before a slowed lift reaches the balance point.
+    float swingDamping = 6;
+    float balanceDamping = 11;
+    float balanceFrom = 45, balanceTo = 60;
+    float stoppieDamping = 7;  // nose down, the body swinging about the front axle
     float tyreFriction = 0.9f;
     float riderSway = 6;  // degrees the rider may lean back or forward on the seat
 

@@ -78,6 +78,37 @@ TEST_P(EveryBike, ClosingTheThrottleInAWheelieBringsTheFrontDown) {
     }
 }
 
+// The body, the front wheel and the rider swing together, so they are damped alike: lightly
+// on the road, firmly once the nose is up at the balance point, by the stoppie's own damping
+// nose down.
+TEST_P(EveryBike, TheSwingIsDampedByHowHighTheNoseIs) {
+    const bp::BikeDef& d = bp::BikeDefs()[static_cast<size_t>(GetParam())];
+    Ride r("damping", {.bike = GetParam()});
+    const bp::Rigidbody2D* bodies[] = {&r.BodyRb(),
+                                       r.fw->gameObject().GetComponent<bp::Rigidbody2D>(),
+                                       r.rider->GetComponent<bp::Rigidbody2D>()};
+    auto expectAll = [&](float damping, const char* when) {
+        for (const bp::Rigidbody2D* rb : bodies)
+            EXPECT_FLOAT_EQ(rb->linearDamping, damping)
+                << d.name << " " << when << ", " << rb->gameObject().name();
+    };
+    r.Run(0.5f);
+    expectAll(d.swingDamping, "standing");
+    r.Throttle(100);
+    while (r.Pitch() < d.balanceTo + 2 && !r.crashed()) r.e.Frame(kFrame);
+    r.e.Frame(kFrame);
+    expectAll(d.balanceDamping, "past the balance point");
+
+    Ride s("damping_stoppie", {.bike = GetParam()});
+    s.fw->speed = s.fw->maxSpeed;
+    s.fw->potencial = 0;
+    s.Brake(120);
+    while (s.Pitch() > -8 && !s.crashed()) s.e.Frame(kFrame);
+    s.e.Frame(kFrame);
+    EXPECT_FLOAT_EQ(s.BodyRb().linearDamping, d.stoppieDamping) << d.name;
+    EXPECT_FLOAT_EQ(s.rider->GetComponent<bp::Rigidbody2D>()->linearDamping, d.stoppieDamping);
+}
+
 TEST_P(EveryBike, TheAutopilotHoldsAWheelieForTenSeconds) {
     Ride r("wheelie", {.bike = GetParam()});
     r.Run(0.5f);
