@@ -19,43 +19,10 @@ class Log;
 class Text;
 struct Color;
 
-struct SvgInfo {
-    float w = 0, h = 0;
-    bool ok = false;
-    bool svg = true;
-    std::string data;
-    // The root element (offsets into data) and its view box, to rasterise a part of the picture.
-    size_t rootBegin = 0, rootEnd = 0;
-    float vbX = 0, vbY = 0, vbW = 0, vbH = 0;
-};
-
-// What a cell of a texture holds, judged with a margin of kCellMargin texels around it, so a
-// filtered copy of the cell alone draws the same pixels as a copy of the whole texture.
-enum class CellFill : uint8_t { Empty, Opaque, Mixed };
-
-struct CachedTexture {
-    static constexpr int kCell = 32;
-    static constexpr int kCellMargin = 2;
+// A texture of the cache: the draw list's view of it and the SDL texture itself.
+struct CachedTexture : DrawTexture {
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
     uint64_t lastFrame = 0;
-    // A picture rasterised in part: where this texture sits in the whole picture's raster.
-    int ox = 0, oy = 0, fullW = 0, fullH = 0;
-    int cols = 0, rows = 0;
-    std::vector<CellFill> cells;  // rows x cols; empty: not known, every cell mixed
-    // A copy's source may reach a texel past the edge (whole texels of a clipped copy): the
-    // edge cells stand for it.
-    CellFill Cell(int col, int row) const {
-        if (cells.empty()) return CellFill::Mixed;
-        col = col < 0 ? 0 : col >= cols ? cols - 1 : col;
-        row = row < 0 ? 0 : row >= rows ? rows - 1 : row;
-        return cells[static_cast<size_t>(row * cols + col)];
-    }
-};
-
-// The part of a picture's raster (whole-picture pixels) that a texture is wanted for.
-struct RasterWindow {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
 struct TextKey {
@@ -73,7 +40,7 @@ struct TextKeyHash {
     size_t operator()(const TextKey& k) const;
 };
 
-class RenderCache final {
+class RenderCache final : public TextureSource {
 public:
     explicit RenderCache(Log& log) : log(log) {}
     ~RenderCache();
@@ -86,22 +53,23 @@ public:
     RenderStats* statsOut = nullptr;
 
     // Keyed by the asset's relative path, so a frame builds no path strings.
-    const SvgInfo& Info(const Engine& e, const std::string& rel);
+    const SvgInfo& Info(const Engine& e, const std::string& rel) override;
     // The whole picture's raster size for drawing it at `dw` x `dh` pixels: the drawn size
     // itself, or a size step when the picture keeps being drawn at new sizes.
-    bool RasterSize(const Engine& e, const std::string& path, float dw, float dh, int* rw, int* rh);
+    bool RasterSize(const Engine& e, const std::string& path, float dw, float dh, int* rw,
+                    int* rh) override;
     // Whether the picture has kept being rasterised anew (animated, or moving across the screen
     // while rasterised in part): it is then rasterised whole, in size steps.
-    bool Restless(const std::string& path) const;
+    bool Restless(const std::string& path) const override;
     // A texture of `path` rasterised at `rw` x `rh` (from RasterSize), or of the part `window`
     // of that raster when given (a picture far larger than what shows of it). Kept until a
     // scene that does not draw it has run for a moment.
     CachedTexture* Texture(const Engine& e, const std::string& path, int rw, int rh,
-                           const RasterWindow* window = nullptr);
+                           const RasterWindow* window = nullptr) override;
     // Frees pictures last drawn before `frame` (the first frame of the scene now shown).
     void DropPicturesUnusedSince(uint64_t frame);
     // The texture of a label at a pixel size; an unchanged label costs no string work.
-    CachedTexture* Label(const Text& txt, int px, int outline);
+    CachedTexture* Label(const Text& txt, int px, int outline) override;
     // Drops label textures not drawn for kTextFrames frames.
     void EvictText();
     static constexpr uint64_t kTextFrames = 30;

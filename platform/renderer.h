@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/draw_list.h"
 #include "engine/frame_renderer.h"
 
 struct SDL_Renderer;
@@ -19,30 +20,8 @@ class Log;
 
 class GameObject;
 
-// Where one thing landed on screen in a frame (pixels, y up): a UI image, text or line (the
-// box of its stroke), or a world sprite drawn over the UI. For layout checks.
-struct DrawnItem {
-    const GameObject* object = nullptr;
-    float x = 0, y = 0, w = 0, h = 0;
-    float textPx = 0;          // texts: the font size as drawn, after shrinking to fit
-    bool overUi = false;       // a world sprite drawn over the UI
-};
-
-struct RenderStats {
-    int sprites = 0;
-    int uiElements = 0;
-    int textRenders = 0;      // text textures made this frame
-    int rasterizations = 0;   // SVG rasterizations this frame
-    int drawCalls = 0;        // copies and fills sent to SDL
-    bool presented = false;   // false: the frame was the same as the last, nothing was drawn
-    double overdraw = 0;      // pixels drawn / screen pixels (0 when nothing was drawn)
-    size_t textureBytes = 0;  // pictures and labels held by the caches
-    double drawSeconds = 0;   // CPU time spent drawing this frame
-};
-
-// Draws the scene with SDL's renderer: world sprites through the scene's camera, then the UI,
-// then overlay sprites. A frame is first listed, then drawn only if the list differs from the
-// last one, so a still screen costs no fill and presents nothing. Pictures are rasterised once
+// Draws the engine's draw list (engine/draw_list.h) with SDL's renderer. A frame is first
+// listed, then drawn only if the list differs from the last one, so a still screen costs no fill and presents nothing. Pictures are rasterised once
 // per size; text is rendered to a texture only when its string changes.
 class Renderer final : public FrameRenderer {
 public:
