@@ -24,6 +24,12 @@ void Music::Start() {
     if (SV) SV->checkMusic(SV->sv.musicOn);
 }
 
+bool Music::MuteMusic(bool mute) {
+    auto* source = gameObject().GetComponent<bp::AudioSource>();
+    if (source) source->SetMute(mute);
+    return source != nullptr;
+}
+
 void Music::MusicVolume(float volume) {
     if (auto* source = gameObject().GetComponent<bp::AudioSource>()) source->SetVolume(volume);
     if (SV) engine().log().Write("new volume " + FloatText(SV->sv.musicVolume));

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "audio/music.h"
 #include "data/crypto.h"
 #include "data/save_json.h"
 #include "data/save_reading.h"
 #include "data/save_status.h"
-#include "engine/audio_source.h"
 #include "platform/device.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -108,14 +106,14 @@ void SaveSystem::Start() {
     std::sort(sv.gotSuits.begin(), sv.gotSuits.end());
 
     music = nullptr;
-    if (bp::GameObject* obj = engine().FindWithTag("Music")) music = obj->GetComponent<Music>();
+    if (bp::GameObject* obj = engine().FindWithTag("Music")) music = obj->GetComponent<MusicControl>();
     if (!music) {
         Warn("no music component on an object tagged \"Music\"; music settings are not applied");
         return;
     }
     // The music object outlives the scene whose save component it met at its own start; from
     // now on it reads this scene's record, not the destroyed one.
-    music->SV = this;
+    music->FollowSave(this);
 }
 
 bool SaveSystem::LoadFile() {
@@ -214,10 +212,7 @@ void SaveSystem::checkMusic(bool on) {
             "has one");
         return;
     }
-    if (auto* source = music->gameObject().GetComponent<bp::AudioSource>())
-        source->SetMute(!on);
-    else
-        Warn("the music object has no audio source to mute");
+    if (!music->MuteMusic(!on)) Warn("the music object has no audio source to mute");
 }
 
 void SaveSystem::checkVibra(bool on) { sv.vibraOn = on; }

@@ -9,8 +9,18 @@
 namespace bp {
 class Text;
 }
-class Music;
 class SaveStatus;
+class SaveSystem;
+
+// The background music as the save component drives it (audio/music.h): the record it reads,
+// the volume, and the switch.
+class MusicControl : public bp::Component {
+  public:
+    virtual void FollowSave(SaveSystem* save) = 0;
+    virtual void MusicVolume(float volume) = 0;
+    // False when there is no audio output to mute.
+    virtual bool MuteMusic(bool mute) = 0;
+};
 
 // The save component of every scene (tag "SaveSystem"): loads the record from the save file
 // when the scene starts (before every other component's start), shows coins and best score,
@@ -22,7 +32,7 @@ class SaveSystem final : public bp::Component {
     Save sv;
     SaveIn svIn;
     std::string path;        // the save file; set at start
-    Music* music = nullptr;  // the background music; found at start
+    MusicControl* music = nullptr;  // the background music; found at start
 
     int ExecutionOrder() const override { return kFirst; }
     void Start() override;

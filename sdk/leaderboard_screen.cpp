@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/device.h"
-#include "sdk/local_games_services.h"
 #include "engine/overlay_ui.h"
 
 namespace bp {
@@ -68,13 +67,13 @@ constexpr int kTopRows = 7;  // and the local player's row below them when furth
 // Closes the screen with the back key; it owns the key while it covers the game.
 class LeaderboardScreen final : public Component {
 public:
-    LocalGamesServices* service = nullptr;
+    std::function<void()> close;
     void Update() override {
-        if (engine().input().GetKeyDown(Key::Escape)) service->CloseUI();
+        if (engine().input().GetKeyDown(Key::Escape)) close();
     }
 };
 
-void AddRow(Engine& e, GameObject& panel, const LocalGamesServices::Row& r, float y,
+void AddRow(Engine& e, GameObject& panel, const LeaderboardRow& r, float y,
             const ScreenTexts& t) {
     if (r.local) {
         GameObject& band = e.CreateObject("LbLocalRow", &panel);
@@ -91,10 +90,10 @@ void AddRow(Engine& e, GameObject& panel, const LocalGamesServices::Row& r, floa
 
 }  // namespace
 
-GameObject& BuildLeaderboardScreen(Engine& e, LocalGamesServices& service) {
+GameObject& BuildLeaderboardScreen(Engine& e, const LeaderboardScreenHooks& hooks) {
     const ScreenTexts& t = TextsFor(e.device().systemLanguage());
     GameObject& root = overlay::Root(e, "LeaderboardScreen", Canvas::kAboveEverything + 10000);
-    root.AddComponent<LeaderboardScreen>().service = &service;
+    root.AddComponent<LeaderboardScreen>().close = hooks.close;
 
     // The shade takes every press the panel does not.
     GameObject& shade = e.CreateObject("LbShade", &root);
@@ -109,29 +108,25 @@ GameObject& BuildLeaderboardScreen(Engine& e, LocalGamesServices& service) {
     GameObject& close = e.CreateObject("LbClose", &panel);
     Place(close, kCentre, {kPanelW * 0.5f - 96, kHeaderY + 4}, {132, 132});  // 44 px at 640x360
     close.AddComponent<Image>().sprite = "ui/btn_round.svg";
-    close.AddComponent<Button>().onClick = [&service] { service.CloseUI(); };
+    close.AddComponent<Button>().onClick = [done = hooks.close] { done(); };
     GameObject& cross = e.CreateObject("LbCloseIcon", &close);
     Place(cross, kCentre, {0, 3}, {76, 76});
     cross.AddComponent<Image>().sprite = "ui/icon_close.svg";
     cross.GetComponent<Image>()->raycastTarget = false;
 
-    if (!service.IsAuthenticated()) {
+    if (!hooks.signedIn()) {
         Label(e, panel, "LbMessage", t.signedOut, 44, {0, 60}, {880, 220});
         GameObject& signIn = e.CreateObject("LbSignIn", &panel);
         Place(signIn, kCentre, {0, -170}, {440, 132});
         signIn.AddComponent<Image>().sprite = "ui/btn_primary.svg";
         auto& b = signIn.AddComponent<Button>();
         b.pressedSprite = "ui/btn_primary_pressed.svg";
-        b.onClick = [&service] {
-            service.SignInFromScreen();
-            if (service.IsAuthenticated()) service.ShowLeaderboardUI();
-        };
+        b.onClick = [signIn = hooks.signIn] { signIn(); };
         Label(e, signIn, "LbSignInLabel", t.signIn, 48, {0, 6}, {400, 100}).outline = 2;
         return root;
     }
 
-    const std::vector<LocalGamesServices::Row> rows =
-        service.Board(service.ScreenBoard(), kTopRows);
+    const std::vector<LeaderboardRow> rows = hooks.board(kTopRows);
     if (rows.empty()) {
         Label(e, panel, "LbMessage", t.empty, 44, {0, 0}, {880, 200});
         return root;

@@ -312,7 +312,15 @@ void LocalGamesServices::ShowLeaderboardUI() {
         return;
     }
     CloseUI();
-    GameObject& root = BuildLeaderboardScreen(engine_, *this);
+    LeaderboardScreenHooks hooks;
+    hooks.signedIn = [this] { return IsAuthenticated(); };
+    hooks.board = [this](int limit) { return Board(ScreenBoard(), limit); };
+    hooks.close = [this] { CloseUI(); };
+    hooks.signIn = [this] {
+        SignInFromScreen();
+        if (IsAuthenticated()) ShowLeaderboardUI();
+    };
+    GameObject& root = BuildLeaderboardScreen(engine_, hooks);
     screen_ = &root;
     screenId_ = root.id();
     Debug("leaderboard screen shown");

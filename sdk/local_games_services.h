@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/games_services.h"
+#include "sdk/leaderboard_screen.h"
 
 struct sqlite3;
 
@@ -26,12 +27,7 @@ public:
         std::string applicationId;
         std::string clientId;
     };
-    struct Row {
-        int rank = 0;  // 1 for the best; equal scores share a rank
-        std::string player;
-        int64_t score = 0;
-        bool local = false;  // the signed-in player
-    };
+    using Row = LeaderboardRow;
 
     LocalGamesServices(Engine& engine, Account account);
     ~LocalGamesServices() override;

@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "services/rev_ads.h"
 
 namespace {
 // The publisher's rewarded unit: a build setting.

@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "sdk/ads_sdk.h"
 #include "engine/component.h"
-
-class RevAds;
+#include "sdk/ads_sdk.h"
+#include "services/rev_ads.h"
 
 // The rewarded placement: owns one rewarded advert, loads it on request, shows it when it is
 // ready and reports its events to the gift logic, which gives the gift on the earned reward.
-class MobAdsRewarded final : public bp::Component {
+class MobAdsRewarded final : public bp::Component, public RewardedPlacement {
   public:
     RevAds* revAds = nullptr;                      // the gift logic of this scene; scene-set
     std::shared_ptr<bp::RewardedAd> rewardedAd;  // created on start
@@ -20,8 +19,8 @@ class MobAdsRewarded final : public bp::Component {
     void Start() override;
     void OnDestroy() override;
 
-    void LoadAd();
-    void ShowRewardedAd();
+    void LoadAd() override;
+    void ShowRewardedAd() override;
     void LoadError();
 
     void HandleRewardedAdLoaded();

@@ -6,7 +6,6 @@
 #include "platform/clock.h"
 #include "engine/engine.h"
 #include "engine/ui.h"
-#include "services/mob_ads_rewarded.h"
 
 void RevAds::Start() {
     localizationManager = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager");

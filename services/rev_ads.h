@@ -11,8 +11,17 @@ class GameObject;
 class Text;
 }  // namespace bp
 class LocalizationManager;
-class MobAdsRewarded;
 class SaveSystem;
+
+// The rewarded placement as the gift logic drives it (services/mob_ads_rewarded.h).
+class RewardedPlacement {
+  public:
+    virtual void LoadAd() = 0;
+    virtual void ShowRewardedAd() = 0;
+
+  protected:
+    ~RewardedPlacement() = default;
+};
 
 // The daily gift: once a calendar day the player watches a rewarded advert for 1000 coins,
 // plus 1000 for every chapter entry of the save.
@@ -26,7 +35,7 @@ class RevAds final : public bp::Component {
     bp::Text* giftText = nullptr;               // the announcement
     bp::Text* loadText = nullptr;               // the loading panel's message
     LocalizationManager* localizationManager = nullptr;  // found on start
-    MobAdsRewarded* ads = nullptr;              // the rewarded placement; scene-set
+    RewardedPlacement* ads = nullptr;           // the rewarded placement; scene-set
 
     static constexpr int32_t kGiftStep = 1000;  // coins, and as much again per chapter entry
 
