@@ -13,7 +13,8 @@ bool BikeReach::Measure(bp::Engine& e) {
     if (root_) return true;
     if (!wheel_) wheel_ = e.FindComponentWithTag<FWPref>("FW");  // cloned after the scene starts
     // Measured from the rear axle where it rests, so not while the rear wheel is up.
-    if (!wheel_ || !wheel_->motoBody || !wheel_->rw || !wheel_->RW || !wheel_->RW->rwGround) return false;
+    if (!wheel_ || !wheel_->motoBody || !wheel_->rw || !wheel_->RW || !wheel_->RW->rwGround)
+        return false;
     root_ = wheel_->motoBody->parent() ? wheel_->motoBody->parent() : wheel_->motoBody;
     rootAtRest_ = root_->position().xy();
     // In the body's own frame, so the pitch it has now does not count; level, as it rests.
@@ -34,7 +35,8 @@ bool BikeReach::Measure(bp::Engine& e) {
             const bp::Vec2 hi{lo.x + s->size.x, lo.y + s->size.y};
             for (const bp::Vec2 c : {lo, hi, bp::Vec2{lo.x, hi.y}, bp::Vec2{hi.x, lo.y}}) {
                 const bp::Vec2 p = toBody.Apply(m.Apply(c));
-                for (int a = 0; a <= kMostNoseUp; a += 5) add(rear + bp::Rotate(p - rearInBody, static_cast<float>(a)));
+                for (int a = 0; a <= kMostNoseUp; a += 5)
+                    add(rear + bp::Rotate(p - rearInBody, static_cast<float>(a)));
                 for (int a = 0; a <= kMostNoseDown; a += 5)
                     add(front + bp::Rotate(p - frontInBody, -static_cast<float>(a)));
             }

@@ -4,16 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "localization/localization_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui.h"
+#include "localization/localization_manager.h"
 #include "run/ghost.h"
 
 void GhostMarker::Start() {
     ghost = engine().FindObjectOfType<Ghost>();
-    if (const auto* lang = engine().FindComponentWithTag<LocalizationManager>("LocalizationManager")) {
+    if (const auto* lang =
+            engine().FindComponentWithTag<LocalizationManager>("LocalizationManager")) {
         name_ = lang->GetLocalizedValue("BEST RUN");
         metres_ = lang->GetLocalizedValue("METRES");
     }

@@ -14,7 +14,9 @@ constexpr float kNearlyWhole = 0.85f;
 // Of the font size: wider than most bold letters, so a line seldom outgrows its estimate.
 constexpr float kBoldAdvance = 0.66f, kPlainAdvance = 0.58f;
 
-int LineCount(const std::string& s) { return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+int LineCount(const std::string& s) {
+    return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
 
 // Characters (not bytes) of the longest line.
 int LongestLine(const std::string& s) {
@@ -35,7 +37,9 @@ bool Under(const bp::GameObject* o, const bp::GameObject* root) {
     return false;
 }
 
-bp::Rect Grown(const bp::Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+bp::Rect Grown(const bp::Rect& r, float by) {
+    return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
 
 }  // namespace
 
@@ -52,7 +56,8 @@ void PromptPlace::Gather(const bp::Rect& screen) {
     const float big = screen.w * screen.h / 4;
     for (const auto& owned : engine().objects()) {
         const bp::GameObject* o = owned.get();
-        if (!o->activeInHierarchy() || Under(o, &gameObject()) || o->GetComponent<bp::Canvas>()) continue;
+        if (!o->activeInHierarchy() || Under(o, &gameObject()) || o->GetComponent<bp::Canvas>())
+            continue;
         const auto* rect = o->GetComponent<bp::UiRect>();
         if (!rect || rect->canvas() != canvas) continue;
         const auto* img = o->GetComponent<bp::Image>();
@@ -110,7 +115,8 @@ void PromptPlace::Update() {
     const bp::Canvas* canvas = rect ? rect->canvas() : nullptr;
     if (!canvas) return;
     const float k = canvas->ScaleFactor();
-    const bp::Rect screen{0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())};
+    const bp::Rect screen{0, 0, static_cast<float>(engine().screenWidth()),
+                          static_cast<float>(engine().screenHeight())};
 
     // The texts' heights and the width they would like, in reference units.
     float height = 0, width = 0, shrink = 1;
@@ -131,9 +137,11 @@ void PromptPlace::Update() {
     bp::Rect spot;
     // Where even the smallest texts find no room, the widest room there is: small words rather
     // than covered ones.
-    if (!FindSpot(taken_, inside, height * k, width * k, width * k * shrink, preferred, 4, blocked_, &spot) &&
+    if (!FindSpot(taken_, inside, height * k, width * k, width * k * shrink, preferred, 4, blocked_,
+                  &spot) &&
         !FindSpot(taken_, inside, height * k, width * k, 1, preferred, 4, blocked_, &spot))
-        spot = {preferred - width * k / 2, screen.h * 0.55f, width * k, height * k};  // nowhere free
+        spot = {preferred - width * k / 2, screen.h * 0.55f, width * k,
+                height * k};  // nowhere free
     placed_ = spot;
     rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
     rect->anchoredPosition = {spot.x / k, spot.y / k};
@@ -143,7 +151,9 @@ void PromptPlace::Update() {
     for (bp::Text* t : lines) {
         if (!t) continue;
         auto* r = t->gameObject().GetComponent<bp::UiRect>();
-        const float h = t->text().empty() ? 0 : t->fontSize * kLineHeight * static_cast<float>(LineCount(t->text()));
+        const float h = t->text().empty()
+                            ? 0
+                            : t->fontSize * kLineHeight * static_cast<float>(LineCount(t->text()));
         r->anchorMin = {0, 1};
         r->anchorMax = {1, 1};
         r->pivot = {0.5f, 1};

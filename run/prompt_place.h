@@ -11,9 +11,9 @@
 // pads, buttons) nor the bike at any pitch in any lane: the first band from the top down with
 // room beside the HUD's pieces for its texts at (nearly) full size, as near `preferredX` as
 // that room allows; where no band has that room, the widest box of any band, the texts
-// shrinking with it but never below `minSize` reference units nor `minPx` pixels. Its texts stack top down, each
-// as tall as its lines. The object is a direct child of its canvas; it is placed again every
-// frame it shows.
+// shrinking with it but never below `minSize` reference units nor `minPx` pixels. Its texts stack
+// top down, each as tall as its lines. The object is a direct child of its canvas; it is placed
+// again every frame it shows.
 class PromptPlace final : public bp::Component {
   public:
     std::vector<bp::Text*> lines;  // scene-set, top down; each on a child of this object

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "data/save_system.h"
-#include "localization/localization_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "platform/prefs.h"
 #include "engine/ui.h"
+#include "localization/localization_manager.h"
+#include "platform/prefs.h"
 #include "riding/drag_drop.h"
 #include "riding/drag_drop_br.h"
 #include "riding/fw_pref.h"
@@ -39,11 +39,16 @@ constexpr float kRateSeconds = 0.08f;
 
 const char* RideLessons::PrefKey(Lesson l) {
     switch (l) {
-        case Lesson::Lift: return "LessonLift";
-        case Lesson::LetGo: return "LessonLetGo";
-        case Lesson::Brake: return "LessonBrake";
-        case Lesson::TopSpeed: return "LessonTopSpeed";
-        case Lesson::Lanes: return "LessonLanes";
+        case Lesson::Lift:
+            return "LessonLift";
+        case Lesson::LetGo:
+            return "LessonLetGo";
+        case Lesson::Brake:
+            return "LessonBrake";
+        case Lesson::TopSpeed:
+            return "LessonTopSpeed";
+        case Lesson::Lanes:
+            return "LessonLanes";
     }
     return "";
 }
@@ -67,14 +72,16 @@ void RideLessons::Start() {
     }
     bool left = false;
     for (int i = 0; i < kLessons; ++i)
-        if ((freePlay || static_cast<Lesson>(i) != Lesson::Lanes) && done_[i] < Needed(static_cast<Lesson>(i)))
+        if ((freePlay || static_cast<Lesson>(i) != Lesson::Lanes) &&
+            done_[i] < Needed(static_cast<Lesson>(i)))
             left = true;
     teaching_ = teaching_ && left;
     Write({}, {});
 }
 
 bool RideLessons::Read(Reading& r) {
-    if (!wheel_) wheel_ = engine().FindComponentWithTag<FWPref>("FW");  // cloned after the scene starts
+    if (!wheel_)
+        wheel_ = engine().FindComponentWithTag<FWPref>("FW");  // cloned after the scene starts
     if (!wheel_ || !wheel_->motoBody) return false;
     if (!gauge_) gauge_ = engine().FindObjectOfType<BalanceGauge>();
     const float dt = engine().time().deltaTime;
@@ -111,16 +118,19 @@ void RideLessons::Update() {
 bool RideLessons::Wants(Lesson l, const Reading& r) const {
     if (done_[Index(l)] >= Needed(l)) return false;
     switch (l) {
-        case Lesson::Lift: return !liftedThisRide_;
+        case Lesson::Lift:
+            return !liftedThisRide_;
         case Lesson::LetGo:
-            return frontUp_ && r.gas > kNeutralGas && r.pitch > r.mark - kApproach && r.pitch <= r.mark + kPastMark &&
-                   r.pitchRate > 0;
+            return frontUp_ && r.gas > kNeutralGas && r.pitch > r.mark - kApproach &&
+                   r.pitch <= r.mark + kPastMark && r.pitchRate > 0;
         case Lesson::Brake:
             return !r.frontDown && !r.braking && r.pitch > r.mark + kPastMark &&
                    (r.pitchRate > 0 || r.pitch > r.mark + kNearMark);
         case Lesson::TopSpeed:
-            return r.frontDown && r.potencial < kTopSpeedPotencial && r.gas > kNeutralGas && !r.braking;
-        case Lesson::Lanes: return freePlay && r.lane >= 0 && r.speed > kLaneSpeed && !changedLane_;
+            return r.frontDown && r.potencial < kTopSpeedPotencial && r.gas > kNeutralGas &&
+                   !r.braking;
+        case Lesson::Lanes:
+            return freePlay && r.lane >= 0 && r.speed > kLaneSpeed && !changedLane_;
     }
     return false;
 }
@@ -180,8 +190,8 @@ void RideLessons::SetHint(const std::string& text) {
 
 void RideLessons::Display(int lesson, bp::InputSource source, double now, bool riding) {
     const bool hint = lesson < 0 && riding && !hint_.empty();
-    const bool same = lesson == shown_ && (lesson < 0 || source == shownFor_) && hint == hintShown_ &&
-                      !(hint && hintChanged_);
+    const bool same = lesson == shown_ && (lesson < 0 || source == shownFor_) &&
+                      hint == hintShown_ && !(hint && hintChanged_);
     if (same) return;
     if (lesson != shown_) {
         shownSince_ = now;
@@ -211,11 +221,16 @@ void RideLessons::Write(const std::string& head, const std::string& ctrl) {
 std::string RideLessons::Headline(Lesson l) const {
     if (!lang_) return {};
     switch (l) {
-        case Lesson::Lift: return lang_->GetLocalizedValue("TEACH LIFT");
-        case Lesson::LetGo: return lang_->GetLocalizedValue("TEACH LET GO");
-        case Lesson::Brake: return lang_->GetLocalizedValue("TEACH BRAKE");
-        case Lesson::TopSpeed: return lang_->GetLocalizedValue("TEACH TOP SPEED");
-        case Lesson::Lanes: return lang_->GetLocalizedValue("TEACH LANES");
+        case Lesson::Lift:
+            return lang_->GetLocalizedValue("TEACH LIFT");
+        case Lesson::LetGo:
+            return lang_->GetLocalizedValue("TEACH LET GO");
+        case Lesson::Brake:
+            return lang_->GetLocalizedValue("TEACH BRAKE");
+        case Lesson::TopSpeed:
+            return lang_->GetLocalizedValue("TEACH TOP SPEED");
+        case Lesson::Lanes:
+            return lang_->GetLocalizedValue("TEACH LANES");
     }
     return {};
 }

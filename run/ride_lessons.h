@@ -56,7 +56,7 @@ class RideLessons final : public bp::Component {
     static constexpr float kApproach = 25;     // degrees under the mark where "let go" shows
     static constexpr float kPastMark = 2;      // degrees over the mark where "brake" shows
     static constexpr float kTopSpeedPotencial = 0.05f;
-    static constexpr float kLaneSpeed = 20;    // km/h: the lane buttons work above it
+    static constexpr float kLaneSpeed = 20;     // km/h: the lane buttons work above it
     static constexpr double kMinSeconds = 1.2;  // a prompt stays at least this long
 
     static const char* PrefKey(Lesson l);

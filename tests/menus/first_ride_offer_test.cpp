@@ -2,12 +2,13 @@
 // shows the slides and then leads on to the ride; nobody is asked twice, nor a player who has
 // won a level or opened the slides already, and the back key closes the offer.
 
+#include "menus/first_ride_offer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "menus/first_ride_offer.h"
 #include "menus/menu_test_util.h"
 #include "platform/prefs.h"
 #include "scenes/game_setup.h"

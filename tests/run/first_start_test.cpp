@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "platform/prefs.h"
 #include "engine/ui.h"
+#include "platform/prefs.h"
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "run/balance_gauge.h"
@@ -30,11 +30,16 @@ class FirstStartTest : public run_test::EngineFixture {
 
     std::string Prompt() const {
         const bp::GameObject* p = e.Find("LessonPrompt");
-        return p && p->activeInHierarchy() ? e.Find("LessonText")->GetComponent<bp::Text>()->text() : "";
+        return p && p->activeInHierarchy() ? e.Find("LessonText")->GetComponent<bp::Text>()->text()
+                                           : "";
     }
-    std::string ControlLine() const { return e.Find("LessonControl")->GetComponent<bp::Text>()->text(); }
+    std::string ControlLine() const {
+        return e.Find("LessonControl")->GetComponent<bp::Text>()->text();
+    }
     FWPref& Wheel() const { return *e.FindWithTag("FW")->GetComponent<FWPref>(); }
-    float Pitch() const { return static_cast<float>(std::remainder(Wheel().motoBody->rotation(), 360.0)); }
+    float Pitch() const {
+        return static_cast<float>(std::remainder(Wheel().motoBody->rotation(), 360.0));
+    }
     bool Crashed() const { return Wheel().motoBody->GetComponent<MotoBody>()->crashed(); }
     float Mark() const { return e.FindObjectOfType<BalanceGauge>()->balancePoint(); }
     int Done(Lesson l) { return RideLessons::Done(e.prefs(), l); }
@@ -109,7 +114,8 @@ TEST_F(FirstStartTest, TheFirstRidesTeachEachLessonUntilItIsDoneAndThenNoMore) {
 
     // Rides on the keys until lifting, letting go and braking are learnt.
     int rides = 0;
-    while (!(Learnt(Lesson::Lift) && Learnt(Lesson::LetGo) && Learnt(Lesson::Brake)) && rides < 12) {
+    while (!(Learnt(Lesson::Lift) && Learnt(Lesson::LetGo) && Learnt(Lesson::Brake)) &&
+           rides < 12) {
         RideOnTheKeys(12);
         ++rides;
     }
@@ -127,7 +133,8 @@ TEST_F(FirstStartTest, TheFirstRidesTeachEachLessonUntilItIsDoneAndThenNoMore) {
         ASSERT_TRUE(Wheel().onGround);
         Wheel().speed = Wheel().maxSpeed;
         Frames(2);
-        EXPECT_EQ(ControlLine(), "Top speed, no lift left:\r\nease off, tap the brake") << "the readout's hint";
+        EXPECT_EQ(ControlLine(), "Top speed, no lift left:\r\nease off, tap the brake")
+            << "the readout's hint";
         Hold(bp::Key::D, true);
         for (int f = 0; f < 60 && Prompt() != "top speed: brake to lift again"; ++f) Frame();
         EXPECT_EQ(Prompt(), "top speed: brake to lift again") << "trying to lift";

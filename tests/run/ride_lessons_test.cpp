@@ -2,15 +2,16 @@
 // when done, a lesson done often enough never shows again, the prompt names the control last
 // played with, the most pressing lesson wins, and only the first levels and free play teach.
 
+#include "run/ride_lessons.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/prefs.h"
 #include "engine/ui.h"
-#include "run/ride_lessons.h"
+#include "platform/prefs.h"
 #include "run/run_test_util.h"
 #include "scenes/ride_teaching.h"
 #include "scenes/scene_services.h"
@@ -24,7 +25,8 @@ using bp::InputSource;
 
 constexpr int kScene = 20;
 constexpr double kFrame = 1.0 / 60;
-constexpr Lesson kAll[] = {Lesson::Lift, Lesson::LetGo, Lesson::Brake, Lesson::TopSpeed, Lesson::Lanes};
+constexpr Lesson kAll[] = {Lesson::Lift, Lesson::LetGo, Lesson::Brake, Lesson::TopSpeed,
+                           Lesson::Lanes};
 
 // The bike standing, and in the air at a pitch (mark 60).
 Reading Standing(float gas = 0) { return {.gas = gas}; }
@@ -37,7 +39,7 @@ Reading AtTopSpeed(float gas, bool braking = false) {
 Reading InLane(int lane, float speed = 40) { return {.gas = 50, .speed = speed, .lane = lane}; }
 
 class RideLessonsTest : public run_test::EngineFixture {
-protected:
+  protected:
     // A scene with the save, the texts and the lessons, ridden from this record.
     RideLessons& Ride(bool freePlay, const ::Save& record = run_test::FirstStart()) {
         WriteRecord(record);
@@ -51,7 +53,8 @@ protected:
         return *e.FindObjectOfType<RideLessons>();
     }
     // Feeds a reading for `seconds` of frames.
-    void Feed(RideLessons& l, const Reading& r, double seconds = kFrame, InputSource s = InputSource::Keys) {
+    void Feed(RideLessons& l, const Reading& r, double seconds = kFrame,
+              InputSource s = InputSource::Keys) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) l.Follow(r, now_ += kFrame, s);
     }
     // The prompt's words, or "" while it is hidden.
@@ -62,7 +65,9 @@ protected:
     }
     std::string Control() { return e.Find("LessonControl")->GetComponent<bp::Text>()->text(); }
     int Done(Lesson l) { return RideLessons::Done(e.prefs(), l); }
-    void Learn(Lesson l) { e.prefs().SetString(RideLessons::PrefKey(l), std::to_string(RideLessons::Needed(l))); }
+    void Learn(Lesson l) {
+        e.prefs().SetString(RideLessons::PrefKey(l), std::to_string(RideLessons::Needed(l)));
+    }
     void LearnAllBut(Lesson keep) {
         for (Lesson l : kAll)
             if (l != keep) Learn(l);
@@ -83,14 +88,40 @@ TEST_F(RideLessonsTest, EachLessonShowsWhenItMattersAndGoesWhenDone) {
         const char* control;  // on the keys
         Reading done;
     } cases[] = {
-        {Lesson::Lift, false, {}, Standing(), "hold to lift", "key D or \u2192", InTheAir(15, 80, 100)},
-        {Lesson::LetGo, false, {InTheAir(20, 80, 100), InTheAir(30, 80, 100)}, InTheAir(45, 60, 100),
-         "let go near the mark", "key D or \u2192", InTheAir(55, 30, 12)},
-        {Lesson::Brake, false, {InTheAir(40, 60, 100), InTheAir(62, -30, 12)}, InTheAir(64, 20, 12),
-         "brake! the nose is too high", "key A or \u2190", InTheAir(66, 20, 12, true)},
-        {Lesson::TopSpeed, false, {AtTopSpeed(12), Standing(100)}, AtTopSpeed(100), "top speed: brake to lift again",
-         "key A or \u2190", AtTopSpeed(100, true)},
-        {Lesson::Lanes, true, {InLane(0, 15)}, InLane(0), "change lanes to pass the cars", "keys \u2191 \u2193 or W S",
+        {Lesson::Lift,
+         false,
+         {},
+         Standing(),
+         "hold to lift",
+         "key D or \u2192",
+         InTheAir(15, 80, 100)},
+        {Lesson::LetGo,
+         false,
+         {InTheAir(20, 80, 100), InTheAir(30, 80, 100)},
+         InTheAir(45, 60, 100),
+         "let go near the mark",
+         "key D or \u2192",
+         InTheAir(55, 30, 12)},
+        {Lesson::Brake,
+         false,
+         {InTheAir(40, 60, 100), InTheAir(62, -30, 12)},
+         InTheAir(64, 20, 12),
+         "brake! the nose is too high",
+         "key A or \u2190",
+         InTheAir(66, 20, 12, true)},
+        {Lesson::TopSpeed,
+         false,
+         {AtTopSpeed(12), Standing(100)},
+         AtTopSpeed(100),
+         "top speed: brake to lift again",
+         "key A or \u2190",
+         AtTopSpeed(100, true)},
+        {Lesson::Lanes,
+         true,
+         {InLane(0, 15)},
+         InLane(0),
+         "change lanes to pass the cars",
+         "keys \u2191 \u2193 or W S",
          InLane(1)},
     };
     for (const auto& c : cases) {
@@ -215,22 +246,36 @@ TEST_F(RideLessonsTest, TheFirstLevelsAndFreePlayTeach) {
         {"chapter 1, level 4", 0, 3, false, {}, false},
         {"chapter 2, level 1", 1, 0, false, {}, false},
         {"free play", 1, 0, true, {}, true},
-        {"level 1 with all but the lanes learnt", 0, 0, false,
-         {Lesson::Lift, Lesson::LetGo, Lesson::Brake, Lesson::TopSpeed}, false},
-        {"free play with all but the lanes learnt", 0, 0, true,
-         {Lesson::Lift, Lesson::LetGo, Lesson::Brake, Lesson::TopSpeed}, true},
-        {"free play with everything learnt", 0, 0, true, {kAll[0], kAll[1], kAll[2], kAll[3], kAll[4]}, false},
+        {"level 1 with all but the lanes learnt",
+         0,
+         0,
+         false,
+         {Lesson::Lift, Lesson::LetGo, Lesson::Brake, Lesson::TopSpeed},
+         false},
+        {"free play with all but the lanes learnt",
+         0,
+         0,
+         true,
+         {Lesson::Lift, Lesson::LetGo, Lesson::Brake, Lesson::TopSpeed},
+         true},
+        {"free play with everything learnt",
+         0,
+         0,
+         true,
+         {kAll[0], kAll[1], kAll[2], kAll[3], kAll[4]},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (Lesson l : kAll) e.prefs().DeleteKey(RideLessons::PrefKey(l));
         for (Lesson l : c.learnt) Learn(l);
-        RideLessons& l = Ride(c.freePlay, Record([&](::Save& s) {
-                                   s.chapters = {run_test::Progress(0, true, run_test::Levels(10, 10)),
-                                                 run_test::Progress(1, true, run_test::Levels(1, 0))};
-                                   s.chapterSel = c.chapter;
-                                   s.levelSel = c.level;
-                               }));
+        RideLessons& l =
+            Ride(c.freePlay, Record([&](::Save& s) {
+                     s.chapters = {run_test::Progress(0, true, run_test::Levels(10, 10)),
+                                   run_test::Progress(1, true, run_test::Levels(1, 0))};
+                     s.chapterSel = c.chapter;
+                     s.levelSel = c.level;
+                 }));
         EXPECT_EQ(l.teaching(), c.teaches);
         Feed(l, InLane(0), 0.2);
         EXPECT_EQ(Shown().empty(), !c.teaches);
