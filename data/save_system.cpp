@@ -119,7 +119,13 @@ void SaveSystem::Start() {
 bool SaveSystem::LoadFile() {
     if (!bp::PathTaken(path)) return false;
     std::string text;
-    if (!bp::ReadFile(path, &text)) {
+    bp::ReadFailure why = bp::ReadFailure::None;
+    if (!bp::ReadFile(path, &text, kMaxFileBytes, &why) && why == bp::ReadFailure::TooLarge) {
+        KeepAside("is larger than any save the game writes");
+        if (status_) status_->Report(SaveStatus::Problem::LoadDamaged);
+        return false;
+    }
+    if (why != bp::ReadFailure::None) {
         // Perhaps only for now (permissions, a directory in the way): the player's progress
         // may be in there, so it is neither moved nor written over.
         locked_ = true;

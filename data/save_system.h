@@ -56,6 +56,8 @@ class SaveSystem final : public bp::Component {
 
     // The file name inside the data directory.
     static constexpr const char* kFileName = "Save.json";
+    // Far above any record the game writes; a larger file is not read.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   private:
     bool LoadFile();

@@ -98,7 +98,9 @@ bool LocalizationManager::ReadLanguageFile(const std::string& langName, Localiza
                                            std::string* problem) const {
     const std::string file = FileOf(langName);
     std::string text;
-    if (!bp::ReadFile(engine().AssetPath(file), &text)) {
+    // The shipped files are some 15 KB.
+    constexpr size_t kMaxFileBytes = size_t{1} << 20;
+    if (!bp::ReadFile(engine().AssetPath(file), &text, kMaxFileBytes)) {
         *problem = file + " cannot be read";
         return false;
     }

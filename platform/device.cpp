@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <fstream>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -165,19 +167,56 @@ bool PathTaken(const std::string& path) {
     return ec ? st.type() != fs::file_type::not_found : fs::exists(st);
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+bool ReadFile(const std::string& path, std::string* text, size_t maxBytes, ReadFailure* why) {
+    const auto fail = [why](ReadFailure f) {
+        if (why) *why = f;
+        return false;
+    };
+    if (why) *why = ReadFailure::None;
     std::string data;
+#if defined(_WIN32)
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return fail(ReadFailure::Missing);
+    if (!fs::is_regular_file(st)) return fail(ReadFailure::NotRegular);
+    const auto size = fs::file_size(path, ec);
+    if (ec) return fail(ReadFailure::Other);
+    if (size > maxBytes) return fail(ReadFailure::TooLarge);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(ReadFailure::Other);
+    data.resize(static_cast<size_t>(size));
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    if (static_cast<size_t>(in.gcount()) != data.size()) return fail(ReadFailure::Other);
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing : ReadFailure::Other);
+    struct stat st {};
+    ReadFailure failure = ReadFailure::None;
+    if (::fstat(fd, &st) != 0)
+        failure = ReadFailure::Other;
+    else if (!S_ISREG(st.st_mode))
+        failure = ReadFailure::NotRegular;
+    else if (static_cast<uint64_t>(st.st_size) > maxBytes)
+        failure = ReadFailure::TooLarge;
+    else
+        data.reserve(static_cast<size_t>(st.st_size));
     char buf[8192];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    if (ok && text) *text = std::move(data);
-    return ok;
+    while (failure == ReadFailure::None) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failure = ReadFailure::Other;
+        if (n <= 0) break;
+        // The file may grow while it is read.
+        if (data.size() + static_cast<size_t>(n) > maxBytes)
+            failure = ReadFailure::TooLarge;
+        else
+            data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (failure != ReadFailure::None) return fail(failure);
+#endif
+    if (text) *text = std::move(data);
+    return true;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/paths.h"
@@ -52,8 +53,21 @@ enum class FileFailure {
 // On failure *kind (when given) says why.
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,
                      FileFailure* kind = nullptr);
-// Reads the whole file as bytes; false when it cannot be opened or read (or is a directory).
-bool ReadFile(const std::string& path, std::string* text);
+// Why a file could not be read.
+enum class ReadFailure {
+    None,
+    Missing,     // nothing at the path
+    NotRegular,  // a directory, a FIFO, a device or a socket: never waited on, never read
+    TooLarge,    // larger than the reader's cap; not read at all
+    Other,
+};
+// No file the game reads comes near this; readers of the game's own files pass their own cap.
+inline constexpr size_t kReadCapDefault = size_t{16} << 20;
+// Reads a whole regular file of at most maxBytes bytes. Opens without blocking (a FIFO with no
+// writer does not hang it) and checks what was opened, so a link to a device is refused too.
+// On failure *why (when given) says why and *text is unchanged.
+bool ReadFile(const std::string& path, std::string* text, size_t maxBytes = kReadCapDefault,
+              ReadFailure* why = nullptr);
 // True when path names a file (a directory does not count).
 bool FileExists(const std::string& path);
 // True when anything at all stands at path (a file, a directory, a broken link).

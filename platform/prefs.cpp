@@ -29,7 +29,9 @@ void Prefs::Load() {
     if (path_.empty() || !FileExists(path_)) return;
     std::string text;
     std::string problem;
-    if (!ReadFile(path_, &text)) {
+    // A few short texts; a larger file is not one the game wrote.
+    constexpr size_t kMaxFileBytes = size_t{256} << 10;
+    if (!ReadFile(path_, &text, kMaxFileBytes)) {
         problem = "cannot be read";
     } else {
         const auto doc = nlohmann::json::parse(text, nullptr, false);

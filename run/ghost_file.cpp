@@ -108,21 +108,22 @@ bool DecodeSamples(Reader& in, uint32_t count, GhostTrack& track, std::string* e
         uint8_t head = 0;
         if (!in.U8(&head)) return Fail(error, "the samples end early");
         int64_t d = 0;
+        bool overflow = false;
         const auto field = [&](uint8_t bit, int64_t& value) {
             if ((head & bit) == 0) return true;
             if (!in.Varint(&d)) return false;
-            value += d;
+            overflow = overflow || __builtin_add_overflow(value, d, &value);
             return true;
         };
         if ((head & kDistance) != 0) {
             if (!in.Varint(&d)) return Fail(error, "a sample is cut short");
-            r.step += d;
+            overflow = __builtin_add_overflow(r.step, d, &r.step);
         }
-        r.distance += r.step;
+        overflow = overflow || __builtin_add_overflow(r.distance, r.step, &r.distance);
         if (!field(kSpeed, r.speed) || !field(kAngle, r.angle) || !field(kRear, r.rear) ||
             !field(kFront, r.front))
             return Fail(error, "a sample is cut short");
-        if (!Fits<int32_t>(r.distance) || !Fits<int16_t>(r.speed) || !Fits<int16_t>(r.angle) ||
+        if (overflow || !Fits<int32_t>(r.distance) || !Fits<int16_t>(r.speed) || !Fits<int16_t>(r.angle) ||
             !Fits<int16_t>(r.rear) || !Fits<int16_t>(r.front))
             return Fail(error, "sample " + std::to_string(i) + " is out of range");
         GhostTrack::Packed p;
@@ -215,7 +216,8 @@ std::optional<GhostTrack> Decode(const std::string& bytes, std::string* error) {
         return std::nullopt;
     }
     if (!(track.stepSeconds > 0 && track.stepSeconds < 1) || spacing == 0 ||
-        count > payload /* every sample takes at least its head byte */) {
+        count > payload /* every sample takes at least its head byte */ ||
+        count > GhostTrack::kCapacity) {
         Fail(error, "its header holds impossible values");
         return std::nullopt;
     }

@@ -17,6 +17,9 @@
 namespace ghost_file {
 
 inline constexpr uint16_t kVersion = 1;
+// The largest file Encode can write: a sample takes at most its head byte, 5 bytes for the
+// distance's change and 3 for each of the four 16-bit fields.
+inline constexpr size_t kMaxBytes = 64 + GhostTrack::kCapacity * 18;
 
 std::string Encode(const GhostTrack& track);
 // The track in `bytes`, or nothing with the reason in *error.

@@ -19,8 +19,10 @@ std::optional<GhostTrack> GhostStore::Load(int32_t chapter, int32_t level) const
     const std::string path = PathFor(chapter, level);
     if (!bp::FileExists(path)) return std::nullopt;
     std::string bytes;
-    if (!bp::ReadFile(path, &bytes)) {
-        KeepAside(path, "cannot be read");
+    bp::ReadFailure why = bp::ReadFailure::None;
+    if (!bp::ReadFile(path, &bytes, ghost_file::kMaxBytes, &why)) {
+        KeepAside(path, why == bp::ReadFailure::TooLarge ? "is larger than any run the game records"
+                                                         : "cannot be read");
         return std::nullopt;
     }
     std::string error;

@@ -72,7 +72,8 @@ Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, 
 
 int SavedChapter(Engine& e) {
     std::string text;
-    if (!ReadFile(JoinPath(e.device().dataDir(), SaveSystem::kFileName), &text)) return 0;
+    if (!ReadFile(JoinPath(e.device().dataDir(), SaveSystem::kFileName), &text, SaveSystem::kMaxFileBytes))
+        return 0;
     const SaveReading reading = ReadSaveText(text);
     if (!reading.record) return 0;
     Save record = *reading.record;

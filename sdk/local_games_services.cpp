@@ -103,7 +103,11 @@ void LocalGamesServices::Complete(Completion done, bool success) {
 }
 
 void LocalGamesServices::Close() {
-    if (db_) sqlite3_close(db_);
+    if (!db_) return;
+    // A statement left alive would keep the connection, and its file, open.
+    while (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr)) sqlite3_finalize(st);
+    if (sqlite3_close(db_) != SQLITE_OK)
+        Warn(std::string("cannot close ") + path_ + ": " + sqlite3_errmsg(db_));
     db_ = nullptr;
 }
 
@@ -123,10 +127,16 @@ bool LocalGamesServices::TryOpen(std::string* problem, bool* damaged) {
         Close();
         return false;
     }
+    // Closed only here, once the checks' statements are finalized.
+    if (CheckOpened(problem, damaged)) return true;
+    Close();
+    return false;
+}
+
+bool LocalGamesServices::CheckOpened(std::string* problem, bool* damaged) {
     auto fail = [&](const std::string& why, bool isDamage) {
         *problem = why;
         *damaged = isDamage;
-        Close();
         return false;
     };
     {

@@ -60,6 +60,7 @@ public:
 private:
     bool Open();
     bool TryOpen(std::string* problem, bool* damaged);
+    bool CheckOpened(std::string* problem, bool* damaged);
     void Close();
     bool Exec(const char* sql, std::string* problem);
     bool RememberSignedOut(bool signedOut);

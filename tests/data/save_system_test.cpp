@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -426,6 +428,13 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsNeverReplaced) {
              std::string probe;
              return !bp::ReadFile(FilePath(), &probe);  // root reads anyway
          }},
+        // Neither may hang the start nor read without end.
+        {"a FIFO", [&] { return ::mkfifo(FilePath().c_str(), 0600) == 0; }},
+        {"a link to /dev/zero",
+         [&] {
+             fs::create_symlink("/dev/zero", FilePath());
+             return true;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,8 +457,23 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsNeverReplaced) {
         EXPECT_EQ(fs::last_write_time(FilePath()), before);
         EXPECT_FALSE(fs::exists(FilePath() + ".damaged-1")) << "nor is it moved aside";
         EXPECT_FALSE(fs::exists(FilePath() + ".tmp"));
-        fs::permissions(FilePath(), fs::perms::owner_all, ec);
+        if (!fs::is_symlink(FilePath())) fs::permissions(FilePath(), fs::perms::owner_all, ec);
     }
+}
+
+// A save is a few hundred bytes; one above a megabyte is not one the game wrote, even when it
+// deciphers, and is kept aside unread.
+TEST_F(SaveSystemTest, ASaveAboveTheSizeCapIsKeptAsideAsDamaged) {
+    const std::string big = *Crypto::Encrypt(R"({"coins":500,"gotBikes":[3],"name":")" +
+                                             std::string(SaveSystem::kMaxFileBytes, 'n') + "\"}");
+    save_test::WriteText(FilePath(), big);
+    SaveSystem& s = StartScene();
+    EXPECT_EQ(SaveToJson(s.sv), kFirstStart);
+    EXPECT_EQ(coins->text(), "$0");
+    EXPECT_TRUE(LoggedWith("larger than any save")) << engine.log().Lines().back();
+    ASSERT_TRUE(fs::exists(FilePath() + ".damaged-1"));
+    EXPECT_EQ(fs::file_size(FilePath() + ".damaged-1"), big.size());
+    EXPECT_FALSE(fs::exists(FilePath()));
 }
 
 TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousFile) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,6 +120,33 @@ TEST_F(FileTest, ReadAndExistsTreatDirectoriesAsNoFile) {
     EXPECT_TRUE(bp::FileExists(At("empty")));
     EXPECT_TRUE(bp::ReadFile(At("empty"), &text));
     EXPECT_EQ(text, "");
+}
+
+// Each is refused at once: none may block the game or read without end.
+TEST_F(FileTest, ReadRefusesSpecialFilesAndFilesAboveTheCapWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", At("zero"));
+    fs::create_directory(At("dir"));
+    std::ofstream(At("big"), std::ios::binary) << std::string(1001, 'x');
+    std::ofstream(At("fits"), std::ios::binary) << std::string(1000, 'x');
+    struct Case {
+        const char* name;
+        bp::ReadFailure why;
+    };
+    for (const Case& c : {Case{"fifo", bp::ReadFailure::NotRegular}, Case{"zero", bp::ReadFailure::NotRegular},
+                          Case{"dir", bp::ReadFailure::NotRegular}, Case{"big", bp::ReadFailure::TooLarge},
+                          Case{"nothing", bp::ReadFailure::Missing}}) {
+        std::string text = "unchanged";
+        bp::ReadFailure why = bp::ReadFailure::None;
+        EXPECT_FALSE(bp::ReadFile(At(c.name), &text, 1000, &why)) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_EQ(text, "unchanged") << c.name;
+    }
+    std::string text;
+    bp::ReadFailure why = bp::ReadFailure::Other;
+    EXPECT_TRUE(bp::ReadFile(At("fits"), &text, 1000, &why));
+    EXPECT_EQ(why, bp::ReadFailure::None);
+    EXPECT_EQ(text.size(), 1000u);
 }
 
 TEST_F(FileTest, MoveAsideNeverOverwritesAndNeverDeletes) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/checksum.h"
 #include "run/ghost_file.h"
 #include "run/ghost_test_util.h"
 #include "run/ghost_track.h"
@@ -155,3 +158,70 @@ TEST(GhostTrackTest, MoveSecondsIsWhereTheBikeFirstMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+}
+void PutVarint(std::string& out, uint64_t zigzag) {
+    for (; zigzag >= 0x80; zigzag >>= 7) out.push_back(static_cast<char>((zigzag & 0x7Fu) | 0x80u));
+    out.push_back(static_cast<char>(zigzag));
+}
+// A well-formed file (magic, version, header, checksum) around a hand-made payload.
+std::string FileAround(const std::string& payload, uint32_t samples) {
+    std::string out = "BPGT";
+    out += std::string("\x01\x00", 2);
+    out += std::string(4, '\0');  // chapter, level, bike, suit
+    const float score = 100, step = 0.02f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &score, 4);
+    PutU32(out, bits);
+    std::memcpy(&bits, &step, 4);
+    PutU32(out, bits);
+    PutU32(out, 1);
+    PutU32(out, samples);
+    PutU32(out, static_cast<uint32_t>(payload.size()));
+    out += payload;
+    PutU32(out, bp::Crc32(out));
+    return out;
+}
+
+}  // namespace
+
+// Changes near the ends of a 64-bit integer are refused as out of range, never summed past them.
+TEST(GhostTrackTest, ChangesThatWouldOverflowAreRefused) {
+    constexpr uint64_t kMax = ~uint64_t{0} - 1;   // zigzag of INT64_MAX
+    constexpr uint64_t kMin = ~uint64_t{0};       // zigzag of INT64_MIN
+    // Each sample: its head byte (which field changed) and that change, zigzag-coded. The
+    // first sample is in range, so only the sum with the second can leave it.
+    struct Case {
+        const char* what;
+        uint8_t head;
+        uint64_t first, second;
+    };
+    const Case cases[] = {
+        {"the speed from 100 up by INT64_MAX", 16, 200, kMax},
+        {"the speed from -100 down by INT64_MIN", 16, 199, kMin},
+        {"the distance's change from 1000 up by INT64_MAX", 8, 2000, kMax},
+        {"the distance from 1000 on by a change of INT64_MAX", 8, 2000, kMax - 2000},
+    };
+    for (const Case& c : cases) {
+        std::string payload;
+        for (uint64_t v : {c.first, c.second}) {
+            payload.push_back(static_cast<char>(c.head));
+            PutVarint(payload, v);
+        }
+        std::string error;
+        EXPECT_FALSE(ghost_file::Decode(FileAround(payload, 2), &error)) << c.what;
+        EXPECT_NE(error.find("sample 1 is out of range"), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(GhostTrackTest, MoreSamplesThanATrackHoldsAreRefused) {
+    const uint32_t count = static_cast<uint32_t>(GhostTrack::kCapacity) + 1;
+    std::string error;
+    EXPECT_FALSE(ghost_file::Decode(FileAround(std::string(count, '\0'), count), &error));
+    EXPECT_NE(error.find("impossible"), std::string::npos) << error;
+    EXPECT_LT(ghost_file::Encode(ghost_test::WheelieRun(100000, 90)).size(), ghost_file::kMaxBytes);
+}

@@ -1,6 +1,8 @@
 #include "sdk/local_games_services.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sqlite3.h>
 
 #include <memory>
@@ -142,6 +144,18 @@ void WriteSqlite(const std::string& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// How many of this process's open files are the file at path (Linux: /proc/self/fd).
+int OpenDescriptorsOn(const std::string& path) {
+    std::error_code ec;
+    const auto want = std::filesystem::canonical(path, ec);
+    int n = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkEc;
+        n += std::filesystem::read_symlink(fd.path(), linkEc) == want;
+    }
+    return n;
+}
+
 TEST_F(GamesServicesTest, ADamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) {
     struct Case {
         const char* what;
@@ -170,6 +184,7 @@ TEST_F(GamesServicesTest, ADamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) 
         std::string kept;
         ASSERT_TRUE(ReadFile(aside, &kept)) << "kept aside as " << aside;
         EXPECT_TRUE(kept == before) << "the damaged file is kept as it was";
+        EXPECT_EQ(OpenDescriptorsOn(aside), 0) << "the damaged file is closed, not left open";
         bool warned = false;
         for (const auto& l : e->log().Lines()) warned = warned || l.find("is damaged") != std::string::npos;
         EXPECT_TRUE(warned);
