@@ -1,13 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages the game builds and runs with, only when one is missing.
+# Installs the Debian packages the game builds and runs with, only when one is missing;
+# packages named as arguments (a test's database server, a benchmark's load tool) as well.
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
 libbox2d-dev libopenal-dev libopenal1 nlohmann-json3-dev libssl-dev libsqlite3-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-clang libclang-rt-14-dev"
+clang libclang-rt-14-dev
+libpq-dev"
 missing=""
-for p in $PACKAGES; do
+for p in $PACKAGES "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
 [ -z "$missing" ] && exit 0
