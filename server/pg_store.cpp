@@ -1,0 +1,475 @@
+#include "server/pg_store.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+namespace server {
+
+namespace {
+
+// The connection broke mid-call (the server restarted, the network dropped): reconnect, retry.
+struct LostConnection {
+    std::string message;
+};
+
+// One migration a schema version, in order: migration i takes version i to i + 1.
+constexpr const char* kMigrations[] = {
+    R"sql(
+CREATE TABLE players (
+    id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+    name text NOT NULL,
+    token_hash bytea NOT NULL UNIQUE,
+    created_at bigint NOT NULL
+);
+CREATE TABLE scores (
+    board text NOT NULL,
+    player bigint NOT NULL REFERENCES players (id),
+    best bigint NOT NULL,
+    best_at bigint NOT NULL,
+    last_report_at bigint NOT NULL,
+    track bytea,
+    PRIMARY KEY (board, player)
+);
+CREATE INDEX scores_rank ON scores (board, best DESC, best_at ASC, player ASC);
+-- Rows a board holds, kept in the transaction that adds a row: counting them on every read
+-- would walk the whole board.
+CREATE TABLE boards (
+    board text PRIMARY KEY,
+    entries bigint NOT NULL
+);
+)sql",
+};
+static_assert(std::size(kMigrations) == kSchemaVersion, "one migration per schema version");
+
+// Taken by every server while it migrates, so two starting at once migrate one after the other.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7301958021446627431)";
+
+// The rows ahead of `me` in the board's order, as two ranges of the rank index: higher
+// scores, and the same score reported earlier (or at the same moment by a lower id).
+#define BP_AHEAD_OF(me)                                                                    \
+    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.best > " me ".best) + " \
+    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.best = " me ".best"    \
+    " AND (s.best_at, s.player) < (" me ".best_at, " me ".player))"
+
+struct Statement {
+    const char* name;
+    const char* sql;
+};
+
+constexpr Statement kStatements[] = {
+    {"health", "SELECT 1"},
+    {"version", "SELECT version FROM schema_version"},
+    {"create_player",
+     "INSERT INTO players (name, token_hash, created_at) VALUES ($1::text, $2::bytea, $3::bigint) RETURNING id"},
+    // The retry of a creation whose answer was lost: the token hash tells whether it landed.
+    {"create_player_again",
+     "INSERT INTO players (name, token_hash, created_at) VALUES ($1::text, $2::bytea, $3::bigint)"
+     " ON CONFLICT (token_hash) DO NOTHING RETURNING id"},
+    {"player_by_hash", "SELECT id, name, created_at FROM players WHERE token_hash = $1::bytea"},
+    {"rename", "UPDATE players SET name = $2::text WHERE id = $1::bigint"},
+    {"score",
+     "SELECT best, best_at, last_report_at FROM scores WHERE board = $1::text AND player = $2::bigint"},
+    // Applies only if the row is as the rules read it; the right-hand sides see the old row.
+    {"update_score",
+     "UPDATE scores SET"
+     " best_at = CASE WHEN $3::bigint > best THEN $4::bigint ELSE best_at END,"
+     " track = CASE WHEN $3::bigint > best THEN $5::bytea ELSE track END,"
+     " best = GREATEST(best, $3::bigint),"
+     " last_report_at = $4::bigint"
+     " WHERE board = $1::text AND player = $2::bigint AND last_report_at = $6::bigint"},
+    // The first row of a player on a board and the board's row count, in one statement; no
+    // row back when another report added the player's row first.
+    {"insert_score",
+     "WITH ins AS (INSERT INTO scores (board, player, best, best_at, last_report_at, track)"
+     " VALUES ($1::text, $2::bigint, $3::bigint, $4::bigint, $4::bigint, $5::bytea)"
+     " ON CONFLICT DO NOTHING RETURNING board)"
+     " INSERT INTO boards (board, entries) SELECT board, 1 FROM ins"
+     " ON CONFLICT (board) DO UPDATE SET entries = boards.entries + 1 RETURNING entries"},
+    {"count", "SELECT entries FROM boards WHERE board = $1::text"},
+    {"rank",
+     "SELECT 1 + " BP_AHEAD_OF("m") ", (SELECT entries FROM boards b WHERE b.board = m.board)"
+     " FROM scores m WHERE m.board = $1::text AND m.player = $2::bigint"},
+    {"top",
+     "SELECT s.player, p.name, s.best FROM scores s JOIN players p ON p.id = s.player"
+     " WHERE s.board = $1::text ORDER BY s.best DESC, s.best_at, s.player LIMIT $2::bigint"},
+    // One statement, so the ranks and the rows come from one snapshot. Each side is the
+    // nearest `span` rows of two index ranges (same score, then other scores).
+    {"around",
+     "WITH me AS (SELECT board, player, best, best_at FROM scores WHERE board = $1::text AND player = $2::bigint),"
+     " ahead AS (SELECT * FROM ("
+     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best = me.best"
+     "   AND (s.best_at, s.player) < (me.best_at, me.player) ORDER BY s.best_at DESC, s.player DESC LIMIT $3::bigint)"
+     "  UNION ALL"
+     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best > me.best"
+     "   ORDER BY s.best, s.best_at DESC, s.player DESC LIMIT $3::bigint)) x"
+     "  ORDER BY best, best_at DESC, player DESC LIMIT $3::bigint),"
+     " behind AS (SELECT * FROM ("
+     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best = me.best"
+     "   AND (s.best_at, s.player) > (me.best_at, me.player) ORDER BY s.best_at, s.player LIMIT $3::bigint)"
+     "  UNION ALL"
+     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best < me.best"
+     "   ORDER BY s.best DESC, s.best_at, s.player LIMIT $3::bigint)) y"
+     "  ORDER BY best DESC, best_at, player LIMIT $3::bigint),"
+     " r AS (SELECT 1 + " BP_AHEAD_OF("me") " AS rank FROM me)"
+     " SELECT t.rank, t.player, p.name, t.best FROM ("
+     "  SELECT r.rank - row_number() OVER (ORDER BY a.best, a.best_at DESC, a.player DESC) AS rank,"
+     "   a.player, a.best FROM ahead a, r"
+     "  UNION ALL SELECT r.rank, me.player, me.best FROM me, r"
+     "  UNION ALL SELECT r.rank + row_number() OVER (ORDER BY b.best DESC, b.best_at, b.player),"
+     "   b.player, b.best FROM behind b, r) t"
+     " JOIN players p ON p.id = t.player ORDER BY t.rank"},
+    {"best_run",
+     "SELECT track FROM scores WHERE board = $1::text ORDER BY best DESC, best_at, player LIMIT 1"},
+};
+
+#undef BP_AHEAD_OF
+
+// A statement's parameter: a text, or bytes sent as binary (bytea), or NULL.
+struct Param {
+    std::string value;
+    bool binary = false;
+    bool null = false;
+    static Param Int(int64_t v) { return {std::to_string(v)}; }
+    static Param Text(std::string v) { return {std::move(v)}; }
+    static Param Bytes(std::string v) { return {std::move(v), true}; }
+    static Param Bytes(const std::optional<std::string>& v) {
+        return v ? Param{*v, true} : Param{{}, true, true};
+    }
+};
+
+class Result {
+public:
+    explicit Result(PGresult* r) : r_(r) {}
+    Result(Result&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    ~Result() { PQclear(r_); }
+
+    int Rows() const { return PQntuples(r_); }
+    int64_t Affected() const { return Int64(PQcmdTuples(r_)); }
+    bool Null(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
+    std::string Text(int row, int col) const {
+        return std::string(PQgetvalue(r_, row, col), static_cast<size_t>(PQgetlength(r_, row, col)));
+    }
+    int64_t Int(int row, int col) const { return Int64(PQgetvalue(r_, row, col)); }
+
+private:
+    static int64_t Int64(const char* text) {
+        int64_t v = 0;
+        const char* end = text + std::strlen(text);
+        if (std::from_chars(text, end, v).ec != std::errc{}) throw StoreError("store: not a number in a result");
+        return v;
+    }
+    PGresult* r_;
+};
+
+}  // namespace
+
+class PgStore::Conn {
+public:
+    explicit Conn(const std::string& url) {
+        // The URL's own settings override these defaults (later keywords would override it).
+        const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname", nullptr};
+        const char* values[] = {"10", "balancepoint-server", url.c_str(), nullptr};
+        pg_ = PQconnectdbParams(keys, values, 1);
+        if (!pg_) throw StoreError("store: out of memory connecting to PostgreSQL");
+        if (PQstatus(pg_) != CONNECTION_OK) {
+            const std::string message = Message("cannot connect to PostgreSQL");
+            PQfinish(pg_);
+            throw StoreError(message);
+        }
+        Setup();
+    }
+    ~Conn() { PQfinish(pg_); }
+    Conn(const Conn&) = delete;
+    Conn& operator=(const Conn&) = delete;
+
+    bool Broken() const { return PQstatus(pg_) != CONNECTION_OK; }
+
+    // Prepares every statement on this session (again after a reconnect).
+    void Prepare() {
+        for (const Statement& s : kStatements) Check(PQprepare(pg_, s.name, s.sql, 0, nullptr));
+    }
+
+    // After a lost connection: the same settings again (the caller prepares again).
+    void Reconnect() {
+        PQreset(pg_);
+        if (Broken()) throw StoreError(Message("cannot reconnect to PostgreSQL"));
+        Setup();
+    }
+
+    // Runs a prepared statement; text results except when `binaryResult`.
+    Result Run(const char* statement, std::initializer_list<Param> params, bool binaryResult = false) {
+        std::vector<const char*> values;
+        std::vector<int> lengths, formats;
+        for (const Param& p : params) {
+            values.push_back(p.null ? nullptr : p.value.c_str());
+            lengths.push_back(static_cast<int>(p.value.size()));
+            formats.push_back(p.binary ? 1 : 0);
+        }
+        return Check(PQexecPrepared(pg_, statement, static_cast<int>(values.size()), values.data(),
+                                    lengths.data(), formats.data(), binaryResult ? 1 : 0));
+    }
+
+    // A fixed text with no parameters (the migrations: several statements in one).
+    Result Exec(const char* sql) { return Check(PQexec(pg_, sql)); }
+
+private:
+    void Setup() {
+        // Every write must be durable when the call returns; a database set to skip the
+        // flush on commit is brought back for this server's sessions.
+        Result sync = Exec("SELECT current_setting('synchronous_commit')");
+        if (sync.Rows() == 1 && sync.Text(0, 0) == "off") Exec("SET synchronous_commit TO on");
+        Exec("SET client_encoding TO 'UTF8'");
+    }
+
+    Result Check(PGresult* r) {
+        Result result(r);
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        if (Broken()) throw LostConnection{Message("lost the PostgreSQL connection")};
+        throw StoreError(Message("PostgreSQL refused a statement"));
+    }
+
+    std::string Message(const char* what) const {
+        std::string m = std::string("store: ") + what + ": " + PQerrorMessage(pg_);
+        while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+        return m;
+    }
+
+    PGconn* pg_ = nullptr;
+};
+
+PgStore::PgStore(std::string url, size_t maxConnections)
+    : url_(std::move(url)), max_(maxConnections == 0 ? 1 : maxConnections) {
+    auto conn = std::make_unique<Conn>(url_);
+    try {
+        Migrate(*conn);
+        conn->Prepare();
+    } catch (const LostConnection& lost) {
+        throw StoreError(lost.message);
+    }
+    open_ = 1;
+    idle_.push_back(std::move(conn));
+}
+
+PgStore::~PgStore() = default;
+
+void PgStore::Migrate(Conn& conn) {
+    conn.Exec("BEGIN");
+    try {
+        conn.Exec(kMigrationLock);
+        conn.Exec("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+        Result row = conn.Exec("SELECT version FROM schema_version");
+        int version = 0;
+        if (row.Rows() == 0) {
+            conn.Exec("INSERT INTO schema_version (version) VALUES (0)");
+        } else {
+            version = static_cast<int>(row.Int(0, 0));
+        }
+        if (version > kSchemaVersion) {
+            throw StoreError("store: the database has schema version " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(kSchemaVersion));
+        }
+        for (int v = version; v < kSchemaVersion; ++v) conn.Exec(kMigrations[v]);
+        if (version != kSchemaVersion) {
+            // Constant text: the version is this build's own number, not outside input.
+            conn.Exec(("UPDATE schema_version SET version = " + std::to_string(kSchemaVersion)).c_str());
+        }
+        conn.Exec("COMMIT");
+    } catch (...) {
+        try {
+            if (!conn.Broken()) conn.Exec("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<PgStore::Conn> PgStore::Acquire() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return !idle_.empty() || open_ < max_; });
+    if (!idle_.empty()) {
+        auto conn = std::move(idle_.back());
+        idle_.pop_back();
+        return conn;
+    }
+    ++open_;
+    lock.unlock();
+    try {
+        auto conn = std::make_unique<Conn>(url_);
+        conn->Prepare();
+        return conn;
+    } catch (const LostConnection& lost) {
+        lock.lock();
+        --open_;
+        freed_.notify_one();
+        throw StoreError(lost.message);
+    } catch (...) {
+        lock.lock();
+        --open_;
+        freed_.notify_one();
+        throw;
+    }
+}
+
+void PgStore::Release(std::unique_ptr<Conn> conn) {
+    std::lock_guard lock(mutex_);
+    if (conn && !conn->Broken()) {
+        idle_.push_back(std::move(conn));
+    } else {
+        --open_;
+    }
+    freed_.notify_one();
+}
+
+size_t PgStore::OpenConnections() {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+template <typename Fn>
+auto PgStore::WithConn(Fn&& fn) {
+    std::unique_ptr<Conn> conn = Acquire();
+    struct GiveBack {
+        PgStore* store;
+        std::unique_ptr<Conn>& conn;
+        ~GiveBack() { store->Release(std::move(conn)); }
+    } giveBack{this, conn};
+    try {
+        return fn(*conn, false);
+    } catch (const LostConnection&) {
+    }
+    try {
+        conn->Reconnect();
+        conn->Prepare();
+        return fn(*conn, true);
+    } catch (const LostConnection& lost) {
+        throw StoreError(lost.message);
+    }
+}
+
+int PgStore::SchemaVersion() {
+    return WithConn([](Conn& c, bool) {
+        Result r = c.Run("version", {});
+        if (r.Rows() != 1) throw StoreError("store: schema_version must hold one row");
+        return static_cast<int>(r.Int(0, 0));
+    });
+}
+
+bool PgStore::Healthy() {
+    try {
+        return WithConn([](Conn& c, bool) { return c.Run("health", {}).Rows() == 1; });
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+int64_t PgStore::CreatePlayer(const std::string& name, const std::string& tokenHash, int64_t createdAt) {
+    return WithConn([&](Conn& c, bool retry) {
+        const auto params = {Param::Text(name), Param::Bytes(tokenHash), Param::Int(createdAt)};
+        if (!retry) return c.Run("create_player", params).Int(0, 0);
+        Result again = c.Run("create_player_again", params);
+        if (again.Rows() == 1) return again.Int(0, 0);
+        Result landed = c.Run("player_by_hash", {Param::Bytes(tokenHash)});
+        if (landed.Rows() != 1) throw StoreError("store: a player's creation was lost");
+        return landed.Int(0, 0);
+    });
+}
+
+std::optional<Player> PgStore::PlayerByTokenHash(const std::string& tokenHash) {
+    return WithConn([&](Conn& c, bool) -> std::optional<Player> {
+        Result r = c.Run("player_by_hash", {Param::Bytes(tokenHash)});
+        if (r.Rows() == 0) return std::nullopt;
+        return Player{r.Int(0, 0), r.Text(0, 1), tokenHash, r.Int(0, 2)};
+    });
+}
+
+bool PgStore::RenamePlayer(int64_t player, const std::string& name) {
+    return WithConn([&](Conn& c, bool) {
+        return c.Run("rename", {Param::Int(player), Param::Text(name)}).Affected() == 1;
+    });
+}
+
+std::optional<ScoreRow> PgStore::Score(const std::string& board, int64_t player) {
+    return WithConn([&](Conn& c, bool) -> std::optional<ScoreRow> {
+        Result r = c.Run("score", {Param::Text(board), Param::Int(player)});
+        if (r.Rows() == 0) return std::nullopt;
+        return ScoreRow{r.Int(0, 0), r.Int(0, 1), r.Int(0, 2)};
+    });
+}
+
+WriteOutcome PgStore::WriteScore(const ScoreWrite& w) {
+    return WithConn([&](Conn& c, bool retry) {
+        bool applied = false;
+        if (w.expected) {
+            applied = c.Run("update_score", {Param::Text(w.board), Param::Int(w.player), Param::Int(w.score),
+                                             Param::Int(w.at), Param::Bytes(w.track),
+                                             Param::Int(w.expected->lastReportAt)})
+                          .Affected() == 1;
+        } else {
+            applied = c.Run("insert_score", {Param::Text(w.board), Param::Int(w.player), Param::Int(w.score),
+                                             Param::Int(w.at), Param::Bytes(w.track)})
+                          .Rows() == 1;
+        }
+        if (!applied && retry) {
+            // The first try may have landed before its answer was lost: then the row carries
+            // this report's arrival.
+            Result r = c.Run("score", {Param::Text(w.board), Param::Int(w.player)});
+            applied = r.Rows() == 1 && r.Int(0, 2) == w.at;
+        }
+        return applied ? WriteOutcome::kApplied : WriteOutcome::kConflict;
+    });
+}
+
+std::optional<Rank> PgStore::RankOf(const std::string& board, int64_t player) {
+    return WithConn([&](Conn& c, bool) -> std::optional<Rank> {
+        Result r = c.Run("rank", {Param::Text(board), Param::Int(player)});
+        if (r.Rows() == 0) return std::nullopt;
+        return Rank{r.Int(0, 0), r.Int(0, 1)};
+    });
+}
+
+int64_t PgStore::Count(const std::string& board) {
+    return WithConn([&](Conn& c, bool) -> int64_t {
+        Result r = c.Run("count", {Param::Text(board)});
+        return r.Rows() == 0 ? 0 : r.Int(0, 0);
+    });
+}
+
+std::vector<Entry> PgStore::Top(const std::string& board, int limit) {
+    return WithConn([&](Conn& c, bool) {
+        std::vector<Entry> out;
+        if (limit <= 0) return out;
+        Result r = c.Run("top", {Param::Text(board), Param::Int(limit)});
+        out.reserve(static_cast<size_t>(r.Rows()));
+        for (int i = 0; i < r.Rows(); ++i) out.push_back({i + 1, r.Int(i, 0), r.Text(i, 1), r.Int(i, 2)});
+        return out;
+    });
+}
+
+std::vector<Entry> PgStore::Around(const std::string& board, int64_t player, int span) {
+    return WithConn([&](Conn& c, bool) {
+        std::vector<Entry> out;
+        Result r = c.Run("around", {Param::Text(board), Param::Int(player), Param::Int(span < 0 ? 0 : span)});
+        out.reserve(static_cast<size_t>(r.Rows()));
+        for (int i = 0; i < r.Rows(); ++i) out.push_back({r.Int(i, 0), r.Int(i, 1), r.Text(i, 2), r.Int(i, 3)});
+        return out;
+    });
+}
+
+std::optional<std::string> PgStore::BestRun(const std::string& board) {
+    return WithConn([&](Conn& c, bool) -> std::optional<std::string> {
+        Result r = c.Run("best_run", {Param::Text(board)}, /*binaryResult=*/true);
+        if (r.Rows() == 0 || r.Null(0, 0)) return std::nullopt;
+        return r.Text(0, 0);
+    });
+}
+
+std::unique_ptr<Store> OpenPgStore(const std::string& url) { return std::make_unique<PgStore>(url); }
+
+}  // namespace server
