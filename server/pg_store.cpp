@@ -182,6 +182,8 @@ public:
             PQfinish(pg_);
             throw StoreError(message);
         }
+        // Notices ("already exists, skipping") are not the request log's business.
+        PQsetNoticeProcessor(pg_, [](void*, const char*) {}, nullptr);
         Setup();
     }
     ~Conn() { PQfinish(pg_); }
