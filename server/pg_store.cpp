@@ -28,18 +28,18 @@ CREATE TABLE players (
 CREATE TABLE scores (
     board text NOT NULL,
     player bigint NOT NULL REFERENCES players (id),
-    best bigint NOT NULL,
+    score bigint NOT NULL,
     best_at bigint NOT NULL,
     last_report_at bigint NOT NULL,
     track bytea,
     PRIMARY KEY (board, player)
 );
-CREATE INDEX scores_rank ON scores (board, best DESC, best_at ASC, player ASC);
+CREATE INDEX scores_rank ON scores (board, score DESC, best_at ASC, player ASC);
 -- Rows a board holds, kept in the transaction that adds a row: counting them on every read
 -- would walk the whole board.
 CREATE TABLE boards (
     board text PRIMARY KEY,
-    entries bigint NOT NULL
+    rows bigint NOT NULL
 );
 )sql",
 };
@@ -51,8 +51,8 @@ constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(73019580214
 // The rows ahead of `me` in the board's order, as two ranges of the rank index: higher
 // scores, and the same score reported earlier (or at the same moment by a lower id).
 #define BP_AHEAD_OF(me)                                                                    \
-    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.best > " me ".best) + " \
-    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.best = " me ".best"    \
+    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.score > " me ".score) + " \
+    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.score = " me ".score"    \
     " AND (s.best_at, s.player) < (" me ".best_at, " me ".player))"
 
 struct Statement {
@@ -72,58 +72,58 @@ constexpr Statement kStatements[] = {
     {"player_by_hash", "SELECT id, name, created_at FROM players WHERE token_hash = $1::bytea"},
     {"rename", "UPDATE players SET name = $2::text WHERE id = $1::bigint"},
     {"score",
-     "SELECT best, best_at, last_report_at FROM scores WHERE board = $1::text AND player = $2::bigint"},
+     "SELECT score, best_at, last_report_at FROM scores WHERE board = $1::text AND player = $2::bigint"},
     // Applies only if the row is as the rules read it; the right-hand sides see the old row.
     {"update_score",
      "UPDATE scores SET"
-     " best_at = CASE WHEN $3::bigint > best THEN $4::bigint ELSE best_at END,"
-     " track = CASE WHEN $3::bigint > best THEN $5::bytea ELSE track END,"
-     " best = GREATEST(best, $3::bigint),"
+     " best_at = CASE WHEN $3::bigint > score THEN $4::bigint ELSE best_at END,"
+     " track = CASE WHEN $3::bigint > score THEN $5::bytea ELSE track END,"
+     " score = GREATEST(score, $3::bigint),"
      " last_report_at = $4::bigint"
      " WHERE board = $1::text AND player = $2::bigint AND last_report_at = $6::bigint"},
     // The first row of a player on a board and the board's row count, in one statement; no
     // row back when another report added the player's row first.
     {"insert_score",
-     "WITH ins AS (INSERT INTO scores (board, player, best, best_at, last_report_at, track)"
+     "WITH ins AS (INSERT INTO scores (board, player, score, best_at, last_report_at, track)"
      " VALUES ($1::text, $2::bigint, $3::bigint, $4::bigint, $4::bigint, $5::bytea)"
      " ON CONFLICT DO NOTHING RETURNING board)"
-     " INSERT INTO boards (board, entries) SELECT board, 1 FROM ins"
-     " ON CONFLICT (board) DO UPDATE SET entries = boards.entries + 1 RETURNING entries"},
-    {"count", "SELECT entries FROM boards WHERE board = $1::text"},
+     " INSERT INTO boards (board, rows) SELECT board, 1 FROM ins"
+     " ON CONFLICT (board) DO UPDATE SET rows = boards.rows + 1 RETURNING rows"},
+    {"count", "SELECT rows FROM boards WHERE board = $1::text"},
     {"rank",
-     "SELECT 1 + " BP_AHEAD_OF("m") ", (SELECT entries FROM boards b WHERE b.board = m.board)"
+     "SELECT 1 + " BP_AHEAD_OF("m") ", (SELECT rows FROM boards b WHERE b.board = m.board)"
      " FROM scores m WHERE m.board = $1::text AND m.player = $2::bigint"},
     {"top",
-     "SELECT s.player, p.name, s.best FROM scores s JOIN players p ON p.id = s.player"
-     " WHERE s.board = $1::text ORDER BY s.best DESC, s.best_at, s.player LIMIT $2::bigint"},
+     "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player"
+     " WHERE s.board = $1::text ORDER BY s.score DESC, s.best_at, s.player LIMIT $2::bigint"},
     // One statement, so the ranks and the rows come from one snapshot. Each side is the
     // nearest `span` rows of two index ranges (same score, then other scores).
     {"around",
-     "WITH me AS (SELECT board, player, best, best_at FROM scores WHERE board = $1::text AND player = $2::bigint),"
+     "WITH me AS (SELECT board, player, score, best_at FROM scores WHERE board = $1::text AND player = $2::bigint),"
      " ahead AS (SELECT * FROM ("
-     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best = me.best"
+     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score = me.score"
      "   AND (s.best_at, s.player) < (me.best_at, me.player) ORDER BY s.best_at DESC, s.player DESC LIMIT $3::bigint)"
      "  UNION ALL"
-     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best > me.best"
-     "   ORDER BY s.best, s.best_at DESC, s.player DESC LIMIT $3::bigint)) x"
-     "  ORDER BY best, best_at DESC, player DESC LIMIT $3::bigint),"
+     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score > me.score"
+     "   ORDER BY s.score, s.best_at DESC, s.player DESC LIMIT $3::bigint)) x"
+     "  ORDER BY score, best_at DESC, player DESC LIMIT $3::bigint),"
      " behind AS (SELECT * FROM ("
-     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best = me.best"
+     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score = me.score"
      "   AND (s.best_at, s.player) > (me.best_at, me.player) ORDER BY s.best_at, s.player LIMIT $3::bigint)"
      "  UNION ALL"
-     "  (SELECT s.player, s.best, s.best_at FROM scores s, me WHERE s.board = me.board AND s.best < me.best"
-     "   ORDER BY s.best DESC, s.best_at, s.player LIMIT $3::bigint)) y"
-     "  ORDER BY best DESC, best_at, player LIMIT $3::bigint),"
+     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score < me.score"
+     "   ORDER BY s.score DESC, s.best_at, s.player LIMIT $3::bigint)) y"
+     "  ORDER BY score DESC, best_at, player LIMIT $3::bigint),"
      " r AS (SELECT 1 + " BP_AHEAD_OF("me") " AS rank FROM me)"
-     " SELECT t.rank, t.player, p.name, t.best FROM ("
-     "  SELECT r.rank - row_number() OVER (ORDER BY a.best, a.best_at DESC, a.player DESC) AS rank,"
-     "   a.player, a.best FROM ahead a, r"
-     "  UNION ALL SELECT r.rank, me.player, me.best FROM me, r"
-     "  UNION ALL SELECT r.rank + row_number() OVER (ORDER BY b.best DESC, b.best_at, b.player),"
-     "   b.player, b.best FROM behind b, r) t"
+     " SELECT t.rank, t.player, p.name, t.score FROM ("
+     "  SELECT r.rank - row_number() OVER (ORDER BY a.score, a.best_at DESC, a.player DESC) AS rank,"
+     "   a.player, a.score FROM ahead a, r"
+     "  UNION ALL SELECT r.rank, me.player, me.score FROM me, r"
+     "  UNION ALL SELECT r.rank + row_number() OVER (ORDER BY b.score DESC, b.best_at, b.player),"
+     "   b.player, b.score FROM behind b, r) t"
      " JOIN players p ON p.id = t.player ORDER BY t.rank"},
     {"best_run",
-     "SELECT track FROM scores WHERE board = $1::text ORDER BY best DESC, best_at, player LIMIT 1"},
+     "SELECT track FROM scores WHERE board = $1::text ORDER BY score DESC, best_at, player LIMIT 1"},
 };
 
 #undef BP_AHEAD_OF

@@ -43,7 +43,7 @@ TEST_F(PgStoreTest, MigratesOnceAndOpensAgainAsIs) {
     EXPECT_EQ(again->SchemaVersion(), kSchemaVersion);
     EXPECT_TRUE(again->PlayerByTokenHash(Hash(1)));
     EXPECT_EQ(db_->Sql("SELECT count(*) FROM schema_version"), "1\n");
-    EXPECT_EQ(db_->Sql("SELECT indexdef LIKE '%(board, best DESC, best_at, player)%' FROM pg_indexes"
+    EXPECT_EQ(db_->Sql("SELECT indexdef LIKE '%(board, score DESC, best_at, player)%' FROM pg_indexes"
                        " WHERE indexname = 'scores_rank'"),
               "t\n");
 }
@@ -222,7 +222,7 @@ TEST_F(PgStoreTest, AWriteWhoseAnswerWasLostIsNotDoubled) {
     const int64_t p = store->CreatePlayer("Ann", Hash(1), 1);
     ASSERT_EQ(store->WriteScore({"total", p, 10, 100, std::nullopt, std::nullopt}), WriteOutcome::kApplied);
     // As if the next report had committed just before the connection died.
-    db_->Sql("UPDATE scores SET best = 20, best_at = 200, last_report_at = 200");
+    db_->Sql("UPDATE scores SET score = 20, best_at = 200, last_report_at = 200");
     db_->Sql("INSERT INTO players (name, token_hash, created_at) VALUES ('Bob', '\\x" + std::string(62, '0') + "02', 2)");
     CutConnections();
     EXPECT_EQ(store->WriteScore({"total", p, 20, 200, std::nullopt, ScoreRow{10, 100, 100}}), WriteOutcome::kApplied);
