@@ -8,7 +8,7 @@
 
 #include "data/save.h"
 
-// How many entries the content catalogue holds; data/save_system.cpp builds it to these sizes.
+// How many entries the content catalogue holds; data/catalogue.cpp builds it to these sizes.
 struct CatalogueSize {
     size_t bikes = 6;
     size_t suits = 6;
