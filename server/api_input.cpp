@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <cctype>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -117,8 +118,10 @@ std::optional<Report> ReadScoreBody(std::string_view body, std::string* why) {
 }
 
 std::optional<std::string> ReadBearer(std::string_view header) {
-    constexpr std::string_view kScheme = "Bearer ";
-    if (header.substr(0, kScheme.size()) != kScheme) return std::nullopt;
+    constexpr std::string_view kScheme = "bearer ";  // the scheme's name in any case
+    if (header.size() < kScheme.size()) return std::nullopt;
+    for (size_t i = 0; i < kScheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(header[i])) != kScheme[i]) return std::nullopt;
     const std::string_view token = header.substr(kScheme.size());
     if (token.size() != 64) return std::nullopt;
     for (const char c : token)

@@ -22,7 +22,8 @@ std::optional<std::string> ReadNameBody(std::string_view body, std::string* why)
 // {"score": N} and, for a level, "track": the run's track in Base64.
 std::optional<Report> ReadScoreBody(std::string_view body, std::string* why);
 
-// The token of an "Authorization: Bearer TOKEN" header: 64 lowercase hex digits.
+// The token of an "Authorization: Bearer TOKEN" header (the scheme in any case): 64 lowercase
+// hex digits.
 std::optional<std::string> ReadBearer(std::string_view header);
 
 // A whole number `min`..`max` written in decimal; `fallback` when `text` is empty.
