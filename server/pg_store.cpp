@@ -2,9 +2,11 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace server {
@@ -90,38 +92,32 @@ constexpr Statement kStatements[] = {
      " INSERT INTO boards (board, rows) SELECT board, 1 FROM ins"
      " ON CONFLICT (board) DO UPDATE SET rows = boards.rows + 1 RETURNING rows"},
     {"count", "SELECT rows FROM boards WHERE board = $1::text"},
+    // The player's rank, the board's rows, and the player's row and name.
     {"rank",
-     "SELECT 1 + " BP_AHEAD_OF("m") ", (SELECT rows FROM boards b WHERE b.board = m.board)"
+     "SELECT 1 + " BP_AHEAD_OF("m") ", (SELECT rows FROM boards b WHERE b.board = m.board), m.score, m.best_at,"
+     " (SELECT name FROM players p WHERE p.id = m.player)"
      " FROM scores m WHERE m.board = $1::text AND m.player = $2::bigint"},
+    // Names by lookup, row by row: a join could walk the players table on a plan made
+    // without the parameters.
     {"top",
-     "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player"
+     "SELECT s.player, (SELECT name FROM players p WHERE p.id = s.player), s.score FROM scores s"
      " WHERE s.board = $1::text ORDER BY s.score DESC, s.best_at, s.player LIMIT $2::bigint"},
-    // One statement, so the ranks and the rows come from one snapshot. Each side is the
-    // nearest `span` rows of two index ranges (same score, then other scores).
+    // The nearest $5 rows on either side of the row (score $2, best_at $3, player $4), each
+    // side as two ranges of the rank index (the same score, then the other scores), read
+    // towards the row so each range stops after $5. side -1: ahead, 1: behind.
     {"around",
-     "WITH me AS (SELECT board, player, score, best_at FROM scores WHERE board = $1::text AND player = $2::bigint),"
-     " ahead AS (SELECT * FROM ("
-     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score = me.score"
-     "   AND (s.best_at, s.player) < (me.best_at, me.player) ORDER BY s.best_at DESC, s.player DESC LIMIT $3::bigint)"
-     "  UNION ALL"
-     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score > me.score"
-     "   ORDER BY s.score, s.best_at DESC, s.player DESC LIMIT $3::bigint)) x"
-     "  ORDER BY score, best_at DESC, player DESC LIMIT $3::bigint),"
-     " behind AS (SELECT * FROM ("
-     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score = me.score"
-     "   AND (s.best_at, s.player) > (me.best_at, me.player) ORDER BY s.best_at, s.player LIMIT $3::bigint)"
-     "  UNION ALL"
-     "  (SELECT s.player, s.score, s.best_at FROM scores s, me WHERE s.board = me.board AND s.score < me.score"
-     "   ORDER BY s.score DESC, s.best_at, s.player LIMIT $3::bigint)) y"
-     "  ORDER BY score DESC, best_at, player LIMIT $3::bigint),"
-     " r AS (SELECT 1 + " BP_AHEAD_OF("me") " AS rank FROM me)"
-     " SELECT t.rank, t.player, p.name, t.score FROM ("
-     "  SELECT r.rank - row_number() OVER (ORDER BY a.score, a.best_at DESC, a.player DESC) AS rank,"
-     "   a.player, a.score FROM ahead a, r"
-     "  UNION ALL SELECT r.rank, me.player, me.score FROM me, r"
-     "  UNION ALL SELECT r.rank + row_number() OVER (ORDER BY b.score DESC, b.best_at, b.player),"
-     "   b.player, b.score FROM behind b, r) t"
-     " JOIN players p ON p.id = t.player ORDER BY t.rank"},
+     "SELECT x.side, x.player, (SELECT name FROM players p WHERE p.id = x.player), x.score, x.best_at FROM ("
+     " (SELECT -1 AS side, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score = $2::bigint"
+     "  AND (s.best_at, s.player) < ($3::bigint, $4::bigint) ORDER BY s.best_at DESC, s.player DESC LIMIT $5::bigint)"
+     " UNION ALL"
+     " (SELECT -1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score > $2::bigint"
+     "  ORDER BY s.score, s.best_at DESC, s.player DESC LIMIT $5::bigint)"
+     " UNION ALL"
+     " (SELECT 1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score = $2::bigint"
+     "  AND (s.best_at, s.player) > ($3::bigint, $4::bigint) ORDER BY s.best_at, s.player LIMIT $5::bigint)"
+     " UNION ALL"
+     " (SELECT 1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score < $2::bigint"
+     "  ORDER BY s.score DESC, s.best_at, s.player LIMIT $5::bigint)) x"},
     {"best_run",
      "SELECT track FROM scores WHERE board = $1::text ORDER BY score DESC, best_at, player LIMIT 1"},
 };
@@ -191,6 +187,7 @@ public:
     Conn& operator=(const Conn&) = delete;
 
     bool Broken() const { return PQstatus(pg_) != CONNECTION_OK; }
+    bool Idle() const { return PQtransactionStatus(pg_) == PQTRANS_IDLE; }
 
     // Prepares every statement on this session (again after a reconnect).
     void Prepare() {
@@ -245,6 +242,32 @@ private:
 
     PGconn* pg_ = nullptr;
 };
+
+namespace {
+
+// A read-only transaction that sees one snapshot; rolled back unless ended.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(PgStore::Conn& c) : c_(c) { c_.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
+    ~ReadSnapshot() {
+        if (open_ && !c_.Broken()) {
+            try {
+                c_.Exec("ROLLBACK");
+            } catch (...) {
+            }
+        }
+    }
+    void End() {
+        c_.Exec("COMMIT");
+        open_ = false;
+    }
+
+private:
+    PgStore::Conn& c_;
+    bool open_ = true;
+};
+
+}  // namespace
 
 PgStore::PgStore(std::string url, size_t maxConnections)
     : url_(std::move(url)), max_(maxConnections == 0 ? 1 : maxConnections) {
@@ -321,7 +344,8 @@ std::unique_ptr<PgStore::Conn> PgStore::Acquire() {
 
 void PgStore::Release(std::unique_ptr<Conn> conn) {
     std::lock_guard lock(mutex_);
-    if (conn && !conn->Broken()) {
+    // A connection left inside a transaction (a failure midway) is not handed out again.
+    if (conn && !conn->Broken() && conn->Idle()) {
         idle_.push_back(std::move(conn));
     } else {
         --open_;
@@ -457,9 +481,31 @@ std::vector<Entry> PgStore::Top(const std::string& board, int limit) {
 std::vector<Entry> PgStore::Around(const std::string& board, int64_t player, int span) {
     return WithConn([&](Conn& c, bool) {
         std::vector<Entry> out;
-        Result r = c.Run("around", {Param::Text(board), Param::Int(player), Param::Int(span < 0 ? 0 : span)});
-        out.reserve(static_cast<size_t>(r.Rows()));
-        for (int i = 0; i < r.Rows(); ++i) out.push_back({r.Int(i, 0), r.Int(i, 1), r.Text(i, 2), r.Int(i, 3)});
+        // One snapshot for the rank and the rows, so they agree while others write.
+        ReadSnapshot snapshot(c);
+        Result me = c.Run("rank", {Param::Text(board), Param::Int(player)});
+        if (me.Rows() == 0) return out;
+        const int64_t rank = me.Int(0, 0), score = me.Int(0, 2), bestAt = me.Int(0, 3);
+        Result r = c.Run("around", {Param::Text(board), Param::Int(score), Param::Int(bestAt), Param::Int(player),
+                                    Param::Int(span < 0 ? 0 : span)});
+        snapshot.End();
+        struct Row {
+            int64_t side, player, score, bestAt;
+            std::string name;
+        };
+        std::vector<Row> rows;
+        for (int i = 0; i < r.Rows(); ++i) rows.push_back({r.Int(i, 0), r.Int(i, 1), r.Int(i, 3), r.Int(i, 4), r.Text(i, 2)});
+        // Board order; the nearest `span` on each side of the row.
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return std::make_tuple(-a.score, a.bestAt, a.player) < std::make_tuple(-b.score, b.bestAt, b.player);
+        });
+        const auto behind = std::find_if(rows.begin(), rows.end(), [](const Row& x) { return x.side > 0; });
+        const auto ahead = std::min<ptrdiff_t>(span, behind - rows.begin());
+        const auto after = std::min<ptrdiff_t>(span, rows.end() - behind);
+        int64_t k = rank - ahead;
+        for (auto it = behind - ahead; it != behind; ++it) out.push_back({k++, it->player, it->name, it->score});
+        out.push_back({k++, player, me.Text(0, 4), score});
+        for (auto it = behind; it != behind + after; ++it) out.push_back({k++, it->player, it->name, it->score});
         return out;
     });
 }
