@@ -1,16 +1,25 @@
 #!/bin/sh
-# Installs what is missing, builds, and runs every test: once plainly, once under ASan + UBSan;
+# Installs what is missing, builds, and runs every test: once plainly, once under ASan + UBSan
+# (the score server's again on PostgreSQL each time);
 # then checks the installed game and fuzzes every loader for a short while.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh postgresql
 JOBS="${JOBS:-$(nproc)}"
+# The score server's tests run a second time on PostgreSQL, in a throwaway cluster that is
+# removed however this script ends.
+PG_DIR="$(mktemp -d /tmp/bp-pg.XXXXXX)"
+trap './scripts/pg-test-cluster.sh stop "$PG_DIR"' EXIT
+trap 'exit 130' INT TERM
+PG_URL="$(./scripts/pg-test-cluster.sh start "$PG_DIR")"
 for preset in release asan; do
     echo "== $preset: build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS"
     echo "== $preset: test"
     ctest --preset "$preset" -j "$JOBS"
+    echo "== $preset: the score server's tests on PostgreSQL"
+    BP_TEST_DATABASE="$PG_URL" ctest --preset "$preset" -j "$JOBS" -L server
 done
 echo "== install: the installed game finds its assets"
 PREFIX="$(mktemp -d)"
