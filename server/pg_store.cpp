@@ -9,13 +9,20 @@
 #include <tuple>
 #include <utility>
 
+#include "server/rank_counts.h"
+
 namespace server {
 
 namespace {
 
 // The connection broke mid-call (the server restarted, the network dropped): reconnect, retry.
-struct LostConnection {
-    std::string message;
+// Outside a retrying call it is a plain StoreError.
+struct LostConnection : StoreError {
+    using StoreError::StoreError;
+};
+// A deadlock or serialization failure: the statement was rolled back whole; run it again.
+struct Contended : StoreError {
+    using StoreError::StoreError;
 };
 
 // One migration a schema version, in order: migration i takes version i to i + 1.
@@ -43,6 +50,14 @@ CREATE TABLE boards (
     board text PRIMARY KEY,
     rows bigint NOT NULL
 );
+-- Rows by score prefix (server/rank_counts.h), so a rank sums a few short ranges.
+CREATE TABLE score_counts (
+    board text NOT NULL,
+    level integer NOT NULL,
+    bucket bigint NOT NULL,
+    rows bigint NOT NULL,
+    PRIMARY KEY (board, level, bucket)
+);
 )sql",
 };
 static_assert(std::size(kMigrations) == kSchemaVersion, "one migration per schema version");
@@ -50,12 +65,25 @@ static_assert(std::size(kMigrations) == kSchemaVersion, "one migration per schem
 // Taken by every server while it migrates, so two starting at once migrate one after the other.
 constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7301958021446627431)";
 
-// The rows ahead of `me` in the board's order, as two ranges of the rank index: higher
-// scores, and the same score reported earlier (or at the same moment by a lower id).
-#define BP_AHEAD_OF(me)                                                                    \
-    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.score > " me ".score) + " \
-    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.score = " me ".score"    \
+// The rows ahead of `me` in the board's order: the higher scores from the counts by score
+// prefix (at each level the buckets above me's under the same parent, as rank_counts::Above
+// reads them), then the equal scores reported earlier (or at the same moment by a lower id)
+// from the rank index.
+#define BP_AHEAD_OF(me)                                                                              \
+    "(SELECT COALESCE(sum(c.rows), 0) FROM generate_series(0, 15) AS l(level) JOIN score_counts c"      \
+    " ON c.board = " me ".board AND c.level = l.level AND c.bucket > (" me ".score >> (4 * l.level))"   \
+    " AND c.bucket <= CASE WHEN l.level = 15 THEN 7::bigint"                                            \
+    " ELSE (" me ".score >> (4 * l.level)) | 15::bigint END) + "                                        \
+    "(SELECT count(*) FROM scores s WHERE s.board = " me ".board AND s.score = " me ".score"            \
     " AND (s.best_at, s.player) < (" me ".best_at, " me ".player))"
+
+// The counts a write changes ($a levels, $b buckets, $c changes: rank_counts::Move), in one
+// order for every writer so two never wait on each other's counts.
+#define BP_COUNT_CHANGES(source, levels, buckets, changes)                                         \
+    " INSERT INTO score_counts (board, level, bucket, rows)"                                       \
+    " SELECT $1::text, c.level, c.bucket, c.rows FROM " source ", unnest(" levels "::integer[], "    \
+    buckets "::bigint[], " changes "::integer[]) AS c(level, bucket, rows) ORDER BY c.level, c.bucket" \
+    " ON CONFLICT (board, level, bucket) DO UPDATE SET rows = score_counts.rows + excluded.rows"
 
 struct Statement {
     const char* name;
@@ -75,20 +103,25 @@ constexpr Statement kStatements[] = {
     {"rename", "UPDATE players SET name = $2::text WHERE id = $1::bigint"},
     {"score",
      "SELECT score, best_at, last_report_at FROM scores WHERE board = $1::text AND player = $2::bigint"},
-    // Applies only if the row is as the rules read it; the right-hand sides see the old row.
+    // Applies only if the row is as the rules read it ($6 its report time, $7 its score);
+    // the right-hand sides see the old row.
     {"update_score",
-     "UPDATE scores SET"
+     "WITH upd AS (UPDATE scores SET"
      " best_at = CASE WHEN $3::bigint > score THEN $4::bigint ELSE best_at END,"
      " track = CASE WHEN $3::bigint > score THEN $5::bytea ELSE track END,"
      " score = GREATEST(score, $3::bigint),"
      " last_report_at = $4::bigint"
-     " WHERE board = $1::text AND player = $2::bigint AND last_report_at = $6::bigint"},
-    // The first row of a player on a board and the board's row count, in one statement; no
-    // row back when another report added the player's row first.
+     " WHERE board = $1::text AND player = $2::bigint AND last_report_at = $6::bigint AND score = $7::bigint"
+     " RETURNING 1),"
+     " counts AS (" BP_COUNT_CHANGES("upd", "$8", "$9", "$10") ")"
+     " SELECT count(*) FROM upd"},
+    // The first row of a player on a board, its counts and the board's row count, in one
+    // statement; no row back when another report added the player's row first.
     {"insert_score",
      "WITH ins AS (INSERT INTO scores (board, player, score, best_at, last_report_at, track)"
      " VALUES ($1::text, $2::bigint, $3::bigint, $4::bigint, $4::bigint, $5::bytea)"
-     " ON CONFLICT DO NOTHING RETURNING board)"
+     " ON CONFLICT DO NOTHING RETURNING board),"
+     " counts AS (" BP_COUNT_CHANGES("ins", "$6", "$7", "$8") ")"
      " INSERT INTO boards (board, rows) SELECT board, 1 FROM ins"
      " ON CONFLICT (board) DO UPDATE SET rows = boards.rows + 1 RETURNING rows"},
     {"count", "SELECT rows FROM boards WHERE board = $1::text"},
@@ -123,6 +156,7 @@ constexpr Statement kStatements[] = {
 };
 
 #undef BP_AHEAD_OF
+#undef BP_COUNT_CHANGES
 
 // A statement's parameter: a text, or bytes sent as binary (bytea), or NULL.
 struct Param {
@@ -135,6 +169,22 @@ struct Param {
     static Param Bytes(const std::optional<std::string>& v) {
         return v ? Param{*v, true} : Param{{}, true, true};
     }
+    // An array literal of whole numbers: {1,2,3}.
+    template <typename Fn>
+    static Param Array(const std::vector<rank_counts::Change>& changes, Fn field) {
+        std::string text = "{";
+        for (const auto& c : changes) text += (text.size() > 1 ? "," : "") + std::to_string(field(c));
+        return {text + "}"};
+    }
+};
+
+// The three arrays of count changes, as the statements take them.
+struct CountParams {
+    Param levels, buckets, rows;
+    explicit CountParams(const std::vector<rank_counts::Change>& changes)
+        : levels(Param::Array(changes, [](const auto& c) { return c.level; })),
+          buckets(Param::Array(changes, [](const auto& c) { return c.bucket; })),
+          rows(Param::Array(changes, [](const auto& c) { return c.rows; })) {}
 };
 
 class Result {
@@ -230,7 +280,10 @@ private:
         Result result(r);
         const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        if (Broken()) throw LostConnection{Message("lost the PostgreSQL connection")};
+        if (Broken()) throw LostConnection(Message("lost the PostgreSQL connection"));
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        if (state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0))
+            throw Contended(Message("PostgreSQL ran into another writer"));
         throw StoreError(Message("PostgreSQL refused a statement"));
     }
 
@@ -272,12 +325,8 @@ private:
 PgStore::PgStore(std::string url, size_t maxConnections)
     : url_(std::move(url)), max_(maxConnections == 0 ? 1 : maxConnections) {
     auto conn = std::make_unique<Conn>(url_);
-    try {
-        Migrate(*conn);
-        conn->Prepare();
-    } catch (const LostConnection& lost) {
-        throw StoreError(lost.message);
-    }
+    Migrate(*conn);
+    conn->Prepare();
     open_ = 1;
     idle_.push_back(std::move(conn));
 }
@@ -329,11 +378,6 @@ std::unique_ptr<PgStore::Conn> PgStore::Acquire() {
         auto conn = std::make_unique<Conn>(url_);
         conn->Prepare();
         return conn;
-    } catch (const LostConnection& lost) {
-        lock.lock();
-        --open_;
-        freed_.notify_one();
-        throw StoreError(lost.message);
     } catch (...) {
         lock.lock();
         --open_;
@@ -366,16 +410,21 @@ auto PgStore::WithConn(Fn&& fn) {
         std::unique_ptr<Conn>& conn;
         ~GiveBack() { store->Release(std::move(conn)); }
     } giveBack{this, conn};
-    try {
-        return fn(*conn, false);
-    } catch (const LostConnection&) {
-    }
-    try {
-        conn->Reconnect();
-        conn->Prepare();
-        return fn(*conn, true);
-    } catch (const LostConnection& lost) {
-        throw StoreError(lost.message);
+    bool retried = false, reconnect = false;
+    for (int contended = 0;;) {
+        try {
+            if (reconnect) {
+                conn->Reconnect();
+                conn->Prepare();
+                reconnect = false;
+            }
+            return fn(*conn, retried);
+        } catch (const LostConnection& lost) {
+            if (retried) throw StoreError(lost.what());
+            retried = reconnect = true;
+        } catch (const Contended& c) {
+            if (++contended > 3) throw StoreError(c.what());
+        }
     }
 }
 
@@ -433,13 +482,19 @@ WriteOutcome PgStore::WriteScore(const ScoreWrite& w) {
     return WithConn([&](Conn& c, bool retry) {
         bool applied = false;
         if (w.expected) {
+            const int64_t before = w.expected->best;
+            const CountParams counts(w.score > before ? rank_counts::Move(before, w.score)
+                                                      : std::vector<rank_counts::Change>());
             applied = c.Run("update_score", {Param::Text(w.board), Param::Int(w.player), Param::Int(w.score),
                                              Param::Int(w.at), Param::Bytes(w.track),
-                                             Param::Int(w.expected->lastReportAt)})
-                          .Affected() == 1;
+                                             Param::Int(w.expected->lastReportAt), Param::Int(before),
+                                             counts.levels, counts.buckets, counts.rows})
+                          .Int(0, 0) == 1;
         } else {
+            const CountParams counts(rank_counts::Move(std::nullopt, w.score));
             applied = c.Run("insert_score", {Param::Text(w.board), Param::Int(w.player), Param::Int(w.score),
-                                             Param::Int(w.at), Param::Bytes(w.track)})
+                                             Param::Int(w.at), Param::Bytes(w.track), counts.levels,
+                                             counts.buckets, counts.rows})
                           .Rows() == 1;
         }
         if (!applied && retry) {
@@ -497,7 +552,7 @@ std::vector<Entry> PgStore::Around(const std::string& board, int64_t player, int
         for (int i = 0; i < r.Rows(); ++i) rows.push_back({r.Int(i, 0), r.Int(i, 1), r.Int(i, 3), r.Int(i, 4), r.Text(i, 2)});
         // Board order; the nearest `span` on each side of the row.
         std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-            return std::make_tuple(-a.score, a.bestAt, a.player) < std::make_tuple(-b.score, b.bestAt, b.player);
+            return std::make_tuple(b.score, a.bestAt, a.player) < std::make_tuple(a.score, b.bestAt, b.player);
         });
         const auto behind = std::find_if(rows.begin(), rows.end(), [](const Row& x) { return x.side > 0; });
         const auto ahead = std::min<ptrdiff_t>(span, behind - rows.begin());
