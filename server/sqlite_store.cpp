@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "server/rank_counts.h"
 #include "server/store.h"
 
 // The SQLite store: one file in WAL mode. Reads run on a pool of connections, each in its own
@@ -49,6 +50,14 @@ CREATE INDEX scores_rank ON scores (board, score DESC, best_at, player);
 CREATE TABLE boards (
     board TEXT PRIMARY KEY,
     rows INTEGER NOT NULL
+) WITHOUT ROWID;
+-- Rows by score prefix (server/rank_counts.h), so a rank sums a few short ranges.
+CREATE TABLE score_counts (
+    board TEXT NOT NULL,
+    level INTEGER NOT NULL,
+    bucket INTEGER NOT NULL,
+    rows INTEGER NOT NULL,
+    PRIMARY KEY (board, level, bucket)
 ) WITHOUT ROWID;
 )sql",
 };
@@ -169,10 +178,15 @@ constexpr const char* kRaiseBest =
     "UPDATE scores SET score = ?3, best_at = ?4, last_report_at = ?4, track = ?5 WHERE board = ?1 AND player = ?2";
 constexpr const char* kTouch = "UPDATE scores SET last_report_at = ?3 WHERE board = ?1 AND player = ?2";
 constexpr const char* kCount = "SELECT rows FROM boards WHERE board = ?1";
-// Rows ahead of (score ?2, best_at ?3, player ?4): each part a range of the rank index.
-constexpr const char* kAhead =
-    "SELECT (SELECT COUNT(*) FROM scores WHERE board = ?1 AND score > ?2)"
-    " + (SELECT COUNT(*) FROM scores WHERE board = ?1 AND score = ?2 AND (best_at, player) < (?3, ?4))";
+// Rows ahead of (score ?2, best_at ?3, player ?4) with the same score: a range of the rank index.
+constexpr const char* kTiesAheadCount =
+    "SELECT COUNT(*) FROM scores WHERE board = ?1 AND score = ?2 AND (best_at, player) < (?3, ?4)";
+// The rows in buckets ?3..?4 of one level of the counts by score prefix.
+constexpr const char* kCountsIn =
+    "SELECT COALESCE(SUM(rows), 0) FROM score_counts WHERE board = ?1 AND level = ?2 AND bucket BETWEEN ?3 AND ?4";
+constexpr const char* kCountChange =
+    "INSERT INTO score_counts (board, level, bucket, rows) VALUES (?1, ?2, ?3, ?4)"
+    " ON CONFLICT (board, level, bucket) DO UPDATE SET rows = rows + excluded.rows";
 constexpr const char* kTop =
     "SELECT s.player, p.name, s.score FROM scores s JOIN players p ON p.id = s.player"
     " WHERE s.board = ?1 ORDER BY s.score DESC, s.best_at, s.player LIMIT ?2";
@@ -201,11 +215,28 @@ std::optional<ScoreRow> ReadRow(Connection& c, const std::string& board, int64_t
     return ScoreRow{q.Int(0), q.Int(1), q.Int(2)};
 }
 
+// The higher scores from the counts by score prefix (at most 16 short ranges, whatever the
+// board's size), then the equal scores ahead from the rank index.
 int64_t RowsAhead(Connection& c, const std::string& board, const ScoreRow& row, int64_t player) {
-    Query q(c, kAhead);
+    int64_t ahead = 0;
+    for (const rank_counts::Range& r : rank_counts::Above(row.best)) {
+        if (r.first > r.last) continue;
+        Query q(c, kCountsIn);
+        q.Bind(1, board).Bind(2, r.level).Bind(3, r.first).Bind(4, r.last);
+        q.Step();
+        ahead += q.Int(0);
+    }
+    Query q(c, kTiesAheadCount);
     q.Bind(1, board).Bind(2, row.best).Bind(3, row.bestAt).Bind(4, player);
     q.Step();
-    return q.Int(0);
+    return ahead + q.Int(0);
+}
+
+void ChangeCounts(Connection& c, const std::string& board, const std::vector<rank_counts::Change>& changes) {
+    for (const rank_counts::Change& change : changes) {
+        Query q(c, kCountChange);
+        q.Bind(1, board).Bind(2, change.level).Bind(3, change.bucket).Bind(4, change.rows).Run();
+    }
 }
 
 int64_t CountRows(Connection& c, const std::string& board) {
@@ -314,11 +345,13 @@ public:
                 q.Run();
                 Query count(c, kCountRow);
                 count.Bind(1, w.board).Run();
+                ChangeCounts(c, w.board, rank_counts::Move(std::nullopt, w.score));
             } else if (w.score > now->best) {
                 Query q(c, kRaiseBest);
                 q.Bind(1, w.board).Bind(2, w.player).Bind(3, w.score).Bind(4, w.at);
                 w.track ? q.BindBlob(5, *w.track) : q.BindNull(5);
                 q.Run();
+                ChangeCounts(c, w.board, rank_counts::Move(now->best, w.score));
             } else {
                 Query q(c, kTouch);
                 q.Bind(1, w.board).Bind(2, w.player).Bind(3, w.at).Run();
