@@ -135,22 +135,31 @@ constexpr Statement kStatements[] = {
     {"top",
      "SELECT s.player, (SELECT name FROM players p WHERE p.id = s.player), s.score FROM scores s"
      " WHERE s.board = $1::text ORDER BY s.score DESC, s.best_at, s.player LIMIT $2::bigint"},
-    // The nearest $5 rows on either side of the row (score $2, best_at $3, player $4), each
-    // side as two ranges of the rank index (the same score, then the other scores), read
-    // towards the row so each range stops after $5. side -1: ahead, 1: behind.
+    // The player's row (side 0, with its rank) and the nearest $3 rows on either side, in one
+    // statement and so one snapshot. Each side is two ranges of the rank index (the same
+    // score, then the other scores) read towards the row, so each stops after $3; the row's
+    // values come in as scalar subqueries, which the plan takes as parameters of those ranges.
+    // side -1: ahead, 1: behind.
     {"around",
-     "SELECT x.side, x.player, (SELECT name FROM players p WHERE p.id = x.player), x.score, x.best_at FROM ("
-     " (SELECT -1 AS side, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score = $2::bigint"
-     "  AND (s.best_at, s.player) < ($3::bigint, $4::bigint) ORDER BY s.best_at DESC, s.player DESC LIMIT $5::bigint)"
+     "WITH me AS MATERIALIZED (SELECT board, player, score, best_at FROM scores"
+     "  WHERE board = $1::text AND player = $2::bigint)"
+     " SELECT 0, m.player, (SELECT name FROM players p WHERE p.id = m.player), m.score, m.best_at,"
+     "  1 + " BP_AHEAD_OF("m") " FROM me m"
      " UNION ALL"
-     " (SELECT -1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score > $2::bigint"
-     "  ORDER BY s.score, s.best_at DESC, s.player DESC LIMIT $5::bigint)"
+     " SELECT x.side, x.player, (SELECT name FROM players p WHERE p.id = x.player), x.score, x.best_at, 0 FROM ("
+     " (SELECT -1 AS side, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text"
+     "  AND s.score = (SELECT score FROM me) AND (s.best_at, s.player) < ((SELECT best_at FROM me), $2::bigint)"
+     "  ORDER BY s.best_at DESC, s.player DESC LIMIT $3::bigint)"
      " UNION ALL"
-     " (SELECT 1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score = $2::bigint"
-     "  AND (s.best_at, s.player) > ($3::bigint, $4::bigint) ORDER BY s.best_at, s.player LIMIT $5::bigint)"
+     " (SELECT -1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score > (SELECT score FROM me)"
+     "  ORDER BY s.score, s.best_at DESC, s.player DESC LIMIT $3::bigint)"
      " UNION ALL"
-     " (SELECT 1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score < $2::bigint"
-     "  ORDER BY s.score DESC, s.best_at, s.player LIMIT $5::bigint)) x"},
+     " (SELECT 1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text"
+     "  AND s.score = (SELECT score FROM me) AND (s.best_at, s.player) > ((SELECT best_at FROM me), $2::bigint)"
+     "  ORDER BY s.best_at, s.player LIMIT $3::bigint)"
+     " UNION ALL"
+     " (SELECT 1, s.player, s.score, s.best_at FROM scores s WHERE s.board = $1::text AND s.score < (SELECT score FROM me)"
+     "  ORDER BY s.score DESC, s.best_at, s.player LIMIT $3::bigint)) x"},
     {"best_run",
      "SELECT track FROM scores WHERE board = $1::text ORDER BY score DESC, best_at, player LIMIT 1"},
 };
@@ -295,32 +304,6 @@ private:
 
     PGconn* pg_ = nullptr;
 };
-
-namespace {
-
-// A read-only transaction that sees one snapshot; rolled back unless ended.
-class ReadSnapshot {
-public:
-    explicit ReadSnapshot(PgStore::Conn& c) : c_(c) { c_.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
-    ~ReadSnapshot() {
-        if (open_ && !c_.Broken()) {
-            try {
-                c_.Exec("ROLLBACK");
-            } catch (...) {
-            }
-        }
-    }
-    void End() {
-        c_.Exec("COMMIT");
-        open_ = false;
-    }
-
-private:
-    PgStore::Conn& c_;
-    bool open_ = true;
-};
-
-}  // namespace
 
 PgStore::PgStore(std::string url, size_t maxConnections)
     : url_(std::move(url)), max_(maxConnections == 0 ? 1 : maxConnections) {
@@ -536,31 +519,25 @@ std::vector<Entry> PgStore::Top(const std::string& board, int limit) {
 std::vector<Entry> PgStore::Around(const std::string& board, int64_t player, int span) {
     return WithConn([&](Conn& c, bool) {
         std::vector<Entry> out;
-        // One snapshot for the rank and the rows, so they agree while others write.
-        ReadSnapshot snapshot(c);
-        Result me = c.Run("rank", {Param::Text(board), Param::Int(player)});
-        if (me.Rows() == 0) return out;
-        const int64_t rank = me.Int(0, 0), score = me.Int(0, 2), bestAt = me.Int(0, 3);
-        Result r = c.Run("around", {Param::Text(board), Param::Int(score), Param::Int(bestAt), Param::Int(player),
-                                    Param::Int(span < 0 ? 0 : span)});
-        snapshot.End();
+        span = std::max(span, 0);
+        Result r = c.Run("around", {Param::Text(board), Param::Int(player), Param::Int(span)});
         struct Row {
-            int64_t side, player, score, bestAt;
+            int64_t side, player, score, bestAt, rank;
             std::string name;
         };
         std::vector<Row> rows;
-        for (int i = 0; i < r.Rows(); ++i) rows.push_back({r.Int(i, 0), r.Int(i, 1), r.Int(i, 3), r.Int(i, 4), r.Text(i, 2)});
-        // Board order; the nearest `span` on each side of the row.
+        for (int i = 0; i < r.Rows(); ++i)
+            rows.push_back({r.Int(i, 0), r.Int(i, 1), r.Int(i, 3), r.Int(i, 4), r.Int(i, 5), r.Text(i, 2)});
+        // Board order: the nearest `span` ahead, the row, the nearest `span` behind.
         std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
             return std::make_tuple(b.score, a.bestAt, a.player) < std::make_tuple(a.score, b.bestAt, b.player);
         });
-        const auto behind = std::find_if(rows.begin(), rows.end(), [](const Row& x) { return x.side > 0; });
-        const auto ahead = std::min<ptrdiff_t>(span, behind - rows.begin());
-        const auto after = std::min<ptrdiff_t>(span, rows.end() - behind);
-        int64_t k = rank - ahead;
-        for (auto it = behind - ahead; it != behind; ++it) out.push_back({k++, it->player, it->name, it->score});
-        out.push_back({k++, player, me.Text(0, 4), score});
-        for (auto it = behind; it != behind + after; ++it) out.push_back({k++, it->player, it->name, it->score});
+        const auto me = std::find_if(rows.begin(), rows.end(), [](const Row& x) { return x.side == 0; });
+        if (me == rows.end()) return out;
+        const auto first = me - std::min<ptrdiff_t>(span, me - rows.begin());
+        const auto last = me + 1 + std::min<ptrdiff_t>(span, rows.end() - me - 1);
+        int64_t k = me->rank - (me - first);
+        for (auto it = first; it != last; ++it) out.push_back({k++, it->player, it->name, it->score});
         return out;
     });
 }
