@@ -182,7 +182,8 @@ for backend in $backends; do
                 ;;
             postgresql)
                 db="bench_$size"
-                psql -X -q "$pg_url" -c "DROP DATABASE IF EXISTS $db" -c "CREATE DATABASE $db" >/dev/null
+                PGOPTIONS="-c client_min_messages=warning" psql -X -q "$pg_url" -c "DROP DATABASE IF EXISTS $db" \
+                    -c "CREATE DATABASE $db" >/dev/null
                 url="${pg_url/\/bp_test?//$db?}"
                 store=(--database "$url")
                 sql() { psql -X -q -v ON_ERROR_STOP=1 "$url" >/dev/null; }
