@@ -20,8 +20,9 @@ bindir() {
     return 1
 }
 
+# Runs from / so the postgres user never needs the caller's folder (often root's own, closed).
 as_owner() {
-    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+    if [ "$(id -u)" -eq 0 ]; then (cd / && runuser -u postgres -- "$@"); else "$@"; fi
 }
 
 start() {
