@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,5 +23,11 @@ int main(int argc, char** argv) {
         std::printf("balancepoint %s\n", BP_VERSION);
         return 0;
     }
+#if !defined(_WIN32)
+    // A write past a file size limit fails with EFBIG, which the save notice tells, instead
+    // of killing the game; a --pipe reader that goes away ends the input instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (cl->pipe) std::signal(SIGPIPE, SIG_IGN);
+#endif
     return bp::RunHost(*cl, bp::GameHooksForTheGame());
 }

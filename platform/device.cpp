@@ -17,6 +17,7 @@
 #include <fstream>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -219,9 +220,57 @@ bool ReadFile(const std::string& path, std::string* text, size_t maxBytes, ReadF
     return true;
 }
 
+namespace {
+
+std::string& RefusedDir() {
+    static std::string dir;
+    return dir;
+}
+
+// True (with the reason in *error) when path lies in a folder another copy of the game holds.
+bool Refused(const std::string& path, std::string* error) {
+    const std::string& dir = RefusedDir();
+    if (dir.empty() || path.compare(0, dir.size(), dir) != 0) return false;
+    SetError(error, "another copy of the game is running on " + dir + "; nothing is written there");
+    return true;
+}
+
+}  // namespace
+
+void RefuseWritesUnder(const std::string& dir) { RefusedDir() = dir; }
+
+DataDirLock::DataDirLock(const std::string& dir) {
+#if defined(_WIN32)
+    (void)dir;
+    fd_ = 0;
+#else
+    fd_ = ::open(JoinPath(dir, kFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Only a lock another process holds counts; a folder that cannot take the file is
+    // left to the writes' own failures.
+    if (fd_ < 0) {
+        fd_ = INT32_MAX;
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+#endif
+}
+
+DataDirLock::~DataDirLock() {
+#if !defined(_WIN32)
+    if (fd_ >= 0 && fd_ != INT32_MAX) ::close(fd_);
+#endif
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,
                      FileFailure* kind) {
     if (kind) *kind = FileFailure::None;
+    if (Refused(path, error)) {
+        if (kind) *kind = FileFailure::NotAllowed;
+        return false;
+    }
     const std::string tmp = path + ".tmp";
 #if defined(_WIN32)
     {
@@ -298,6 +347,7 @@ std::string FreeAsideName(const std::string& path, const std::string& suffix, st
 }  // namespace
 
 std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error) {
+    if (Refused(path, error)) return {};
     const std::string target = FreeAsideName(path, suffix, error);
     if (target.empty()) return {};
     std::error_code ec;
@@ -311,6 +361,7 @@ std::string MoveAside(const std::string& path, const std::string& suffix, std::s
 }
 
 std::string CopyAside(const std::string& path, const std::string& suffix, std::string* error) {
+    if (Refused(path, error)) return {};
     const std::string target = FreeAsideName(path, suffix, error);
     if (target.empty()) return {};
     std::error_code ec;

@@ -77,6 +77,24 @@ bool PathTaken(const std::string& path);
 std::string MoveAside(const std::string& path, const std::string& suffix, std::string* error);
 // The same, but copies byte for byte and leaves the file where it is.
 std::string CopyAside(const std::string& path, const std::string& suffix, std::string* error);
+// One copy of the game at a time on a data folder: a lock (flock) on a file inside it, held
+// for the object's life. held() is false when another copy holds it.
+class DataDirLock final {
+public:
+    explicit DataDirLock(const std::string& dir);
+    ~DataDirLock();
+    DataDirLock(const DataDirLock&) = delete;
+    DataDirLock& operator=(const DataDirLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+    static constexpr const char* kFileName = ".lock";
+
+private:
+    int fd_ = -1;
+};
+// From now on WriteFileAtomic, MoveAside and CopyAside refuse (NotAllowed) anything under dir,
+// so a second copy of the game never writes over the first one's files; empty allows again.
+void RefuseWritesUnder(const std::string& dir);
 // Makes a directory and any missing parents; true when it exists afterwards.
 bool MakeDirectories(const std::string& path, std::string* error);
 

@@ -103,6 +103,13 @@ class Session {
             return Fail(1);
         }
 
+        dataLock_ = std::make_unique<DataDirLock>(dataDir);
+        if (!dataLock_->held()) {
+            RefuseWritesUnder(dataDir);
+            std::fprintf(stderr, "balancepoint: the game is already running on %s; this copy runs without saving\n",
+                         dataDir.c_str());
+        }
+
         EngineConfig config;
         config.dataDir = dataDir;
         config.assetsDir = GameAssetsDir();
@@ -111,7 +118,8 @@ class Session {
         config.screenWidth = cl_.width;
         config.screenHeight = cl_.height;
         if (cl_.autopilot) config.flags.push_back("autopilot");
-        config.logFile = JoinPath(dataDir, "balancepoint.log");
+        // The log belongs to the copy that holds the folder.
+        if (dataLock_->held()) config.logFile = JoinPath(dataDir, "balancepoint.log");
         config.adFill = cl_.ads;
         // Headless runs repeat: an advert's load takes a fixed number of frames.
         if (cl_.headless) config.adLatencyFrames = 20;
@@ -122,6 +130,8 @@ class Session {
         engine_ = std::make_unique<Engine>(config, hooks_.services);
         Engine& engine = *engine_;
         if (cl_.today) engine.clock().SetToday(*cl_.today);
+        if (!dataLock_->held())
+            engine.log().Warn("data", "another copy of the game holds " + dataDir + "; this copy saves nothing");
         if (cl_.headless) {
             renderer_ = Renderer::CreateHeadless(cl_.width, cl_.height, engine.log());
         } else {
@@ -232,6 +242,7 @@ class Session {
     const CommandLine cl_;
     const GameHooks hooks_;
     bool sdlStarted_ = false;
+    std::unique_ptr<DataDirLock> dataLock_;  // before the engine: it outlives the quit save
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<Renderer> renderer_;
     Script script_;

@@ -27,7 +27,8 @@ void PipePlayer::WriteState(Engine& e, long frame) {
 
 bool PipePlayer::ReadCommands(long frame) {
     std::string line;
-    if (!std::getline(in_, line)) return false;
+    // A reader that went away (EPIPE) ends the run as the end of input does.
+    if (!out_ || !std::getline(in_, line)) return false;
     std::string error;
     if (!Queue(line, frame, &error))
         err_ << "balancepoint: --pipe frame " << frame << ": " << error

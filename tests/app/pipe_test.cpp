@@ -118,11 +118,39 @@ TEST(PipeTest, TheBinaryWritesOnlyStateLinesAndQuitsAtTheEndOfInput) {
     EXPECT_NE(err.str().find("--pipe frame 3:"), std::string::npos) << err.str();
     EXPECT_TRUE(std::filesystem::exists(dir.At("Save.json"))) << "saved as on a close";
 
+    // A reader that goes away ends the input: the game quits and saves, is not killed.
+    std::filesystem::remove(dir.At("Save.json"));
+    ASSERT_EQ(test_support::Shell("yes '' | (SDL_AUDIODRIVER=dummy " + std::string(BP_GAME_EXE) +
+                                      " --headless --pipe --scene 6 --window 320x180 --data-dir " +
+                                      dir.path() + " 2> /dev/null; echo $? > " + dir.At("rc.txt") +
+                                      ") | head -n 3 > /dev/null",
+                                  &printed),
+              0)
+        << printed;
+    std::ifstream rc(dir.At("rc.txt"));
+    int code = -1;
+    rc >> code;
+    EXPECT_EQ(code, 0) << "141 is a death by SIGPIPE";
+    EXPECT_TRUE(std::filesystem::exists(dir.At("Save.json"))) << "saved as on a close";
+
     std::string refused;
     EXPECT_EQ(test_support::Shell(std::string(BP_GAME_EXE) + " --pipe --data-dir " + dir.path(),
                                   &refused),
               2);
     EXPECT_NE(refused.find("--pipe needs --headless"), std::string::npos) << refused;
+}
+
+// A file size limit makes writes fail (EFBIG) instead of killing the game (SIGXFSZ).
+TEST(PipeTest, AFileSizeLimitFailsTheSavesWithoutKillingTheGame) {
+    test_support::TempDir dir;
+    std::ofstream(dir.At("in.txt")) << "\n\n";
+    std::string printed;
+    const int status = test_support::Shell(
+        "(ulimit -f 0; SDL_AUDIODRIVER=dummy exec " + std::string(BP_GAME_EXE) +
+            " --headless --pipe --scene 6 --window 320x180 --data-dir " + dir.path() + " < " +
+            dir.At("in.txt") + " > /dev/null 2> /dev/null)",
+        &printed);
+    EXPECT_EQ(status, 0) << "153 is a death by SIGXFSZ; " << printed;
 }
 
 }  // namespace

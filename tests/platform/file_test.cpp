@@ -149,6 +149,29 @@ TEST_F(FileTest, ReadRefusesSpecialFilesAndFilesAboveTheCapWithoutWaiting) {
     EXPECT_EQ(text.size(), 1000u);
 }
 
+// A second copy of the game on the same folder finds the lock taken and writes nothing there.
+TEST_F(FileTest, OneCopyAtATimeHoldsTheDataFolderAndTheOtherWritesNothing) {
+    const std::string path = At("Save.json");
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(path, "first copy's", &error)) << error;
+    {
+        const bp::DataDirLock first(dir);
+        const bp::DataDirLock second(dir);  // flock locks of two opens conflict like two processes'
+        EXPECT_TRUE(first.held());
+        EXPECT_FALSE(second.held());
+        bp::RefuseWritesUnder(dir);
+        bp::FileFailure kind = bp::FileFailure::None;
+        EXPECT_FALSE(bp::WriteFileAtomic(path, "second copy's", &error, &kind));
+        EXPECT_EQ(kind, bp::FileFailure::NotAllowed);
+        EXPECT_NE(error.find("another copy of the game"), std::string::npos) << error;
+        EXPECT_EQ(bp::MoveAside(path, ".damaged", &error), "");
+        EXPECT_EQ(bp::CopyAside(path, ".damaged", &error), "");
+        bp::RefuseWritesUnder("");
+        EXPECT_EQ(Read(path), "first copy's");
+    }
+    EXPECT_TRUE(bp::DataDirLock(dir).held()) << "the lock goes with the copy that held it";
+}
+
 TEST_F(FileTest, MoveAsideNeverOverwritesAndNeverDeletes) {
     const std::string path = At("Save.json");
     std::string error;
