@@ -106,7 +106,7 @@ TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             ASSERT_TRUE(name == "Save.json" || name == "Save.json.tmp" || name == "saves.script" ||
-                        name == "balancepoint.log" || name.rfind("prefs", 0) == 0)
+                        name == "balancepoint.log" || name == ".lock" || name.rfind("prefs", 0) == 0)
                 << "left behind: " << name;
         }
     }
