@@ -1,5 +1,7 @@
 #include "engine/ui.h"
 
+#include "engine/text_safety.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -243,9 +245,9 @@ void InputField::Update() {
         // Append whole UTF-8 characters while under the limit.
         for (size_t i = 0; i < typed.size();) {
             size_t len = 1;
-            const unsigned char ch = static_cast<unsigned char>(typed[i]);
-            if (ch >= 0xF0) len = 4; else if (ch >= 0xE0) len = 3; else if (ch >= 0xC0) len = 2;
-            if (static_cast<int>(Utf8Length(text_)) < characterLimit && ch >= 0x20)
+            const char32_t ch = DecodeUtf8(typed, i, &len);
+            const bool wellFormed = ch != 0xFFFD || len != 1;
+            if (static_cast<int>(Utf8Length(text_)) < characterLimit && wellFormed && !IsRefusedInName(ch))
                 text_.append(typed, i, len);
             i += len;
         }

@@ -5,6 +5,7 @@
 #include "platform/browser.h"
 #include "platform/device.h"
 #include "engine/engine.h"
+#include "engine/text_safety.h"
 #include "sdk/leaderboard_screen.h"
 
 namespace bp {
@@ -238,7 +239,7 @@ void LocalGamesServices::Authenticate(Completion onComplete) {
         return;
     }
     signedIn_ = true;
-    Debug("signed in as " + playerName_);
+    Debug("signed in as " + Quoted(playerName_));
     Complete(std::move(onComplete), true);
 }
 
@@ -254,12 +255,12 @@ void LocalGamesServices::ReportScore(int64_t score, const std::string& leaderboa
     Statement st(db_, kKeepBest);
     st.Bind(1, account_.applicationId).Bind(2, leaderboardId).Bind(3, playerName_).Bind(4, score);
     if (st.Step() != SQLITE_DONE) {
-        Warn("cannot keep a score of " + playerName_ + ": " + sqlite3_errmsg(db_));
+        Warn("cannot keep a score of " + Quoted(playerName_) + ": " + sqlite3_errmsg(db_));
         Complete(std::move(onComplete), false);
         return;
     }
     browser::PersistDataFiles();
-    Debug("score " + std::to_string(score) + " of " + playerName_ + " reported to " + leaderboardId);
+    Debug("score " + std::to_string(score) + " of " + Quoted(playerName_) + " reported to " + leaderboardId);
     Complete(std::move(onComplete), true);
 }
 
@@ -273,7 +274,7 @@ void LocalGamesServices::SignOut() {
 void LocalGamesServices::SignInFromScreen() {
     if (playerName_.empty() || !RememberSignedOut(false)) return;
     signedIn_ = true;
-    Debug("signed in as " + playerName_ + " on the leaderboard screen");
+    Debug("signed in as " + Quoted(playerName_) + " on the leaderboard screen");
 }
 
 std::vector<LocalGamesServices::Row> LocalGamesServices::Board(const std::string& id, int limit) {

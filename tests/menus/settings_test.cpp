@@ -103,6 +103,16 @@ TEST_F(SettingsTest, ControlsChangeTheRecordInMemoryAndBackSavesIt) {
     EXPECT_EQ(s.name, "Bob");
 }
 
+// Controls, the marks that turn text around or hide it, and ill-formed bytes never reach a name.
+TEST_F(SettingsTest, TheNameFieldRefusesControlAndDirectionCharacters) {
+    Enter(1);
+    Click(*e.Find("NameField"));
+    Type("A\x7f" "B\xe2\x80\xae" "C\xe2\x80\x8f" "\xe9" "D\xc2\x85" "\xe2\x81\xa6" "\xd0\x96");
+    PressKey(bp::Key::Return);
+    Frames(1);
+    EXPECT_EQ(Save()->sv.name, "ABCD\xd0\x96");
+}
+
 // The name field asks for the system's text input (a phone's keyboard) only while it is typed
 // into; Escape there ends the typing and keeps the screen, and the next Escape leaves it.
 TEST_F(SettingsTest, TheNameFieldHoldsTextInputOnlyWhileFocused) {

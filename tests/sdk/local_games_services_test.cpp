@@ -191,6 +191,19 @@ TEST_F(GamesServicesTest, ADamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) 
     }
 }
 
+// A name prints as one quoted, escaped line: a line break cannot forge a line, nor an escape
+// byte reach the terminal.
+TEST_F(GamesServicesTest, NamesAreQuotedInTheLog) {
+    ASSERT_TRUE(SignIn("Ann\nGamesServices: forged\x1b[2J"));
+    bool quoted = false;
+    for (const auto& l : e->log().Lines()) {
+        EXPECT_EQ(l.rfind("GamesServices: forged", 0), std::string::npos) << l;
+        EXPECT_EQ(l.find('\x1b'), std::string::npos) << l;
+        quoted = quoted || l.find(R"(signed in as "Ann\nGamesServices: forged\u001b[2J")") != std::string::npos;
+    }
+    EXPECT_TRUE(quoted);
+}
+
 TEST_F(GamesServicesTest, ScoresSurviveARestart) {
     ASSERT_TRUE(SignIn("Ann"));
     Report(321);
