@@ -36,7 +36,7 @@ TEST_F(LeaderboardTest, EveryStartOfTheMenuReportsTheTotal) {
     Enter(0);
     Frames(1);
     EXPECT_TRUE(e.log().Contains(
-        "GamesServices: score 0 of Player reported to " + std::string(BP_LEADERBOARD_ID)));
+        "GamesServices: score 0 of \"Player\" reported to " + std::string(BP_LEADERBOARD_ID)));
     EXPECT_EQ(Board(), (Lines{"Player 0"})) << "no won level yet: 0";
 
     WinLevel(1234);
