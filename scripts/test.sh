@@ -31,6 +31,8 @@ DATA="$(mktemp -d)"
 if grep -q "cannot read picture" "$DATA/err.txt"; then
     echo "installed game cannot find its assets"; cat "$DATA/err.txt"; exit 1
 fi
+# The score server is installed beside it and runs from there.
+"$PREFIX/bin/balancepoint-server" --version >/dev/null
 rm -rf "$PREFIX" "$DATA"
 echo "== fuzz: every loader briefly, so a regression shows (scripts/fuzz.sh SECONDS for longer)"
 ./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
