@@ -48,6 +48,7 @@ struct EngineConfig {
     std::string adFill{};
     int adLatencyFrames = -1;
     std::string logFile{};    // the development log's file; empty: stderr only
+    std::string server{};     // the score server's URL (--server); empty: the "Server" preference
     // Switches the host passes on to the game ("autopilot", ...).
     std::vector<std::string> flags{};
     bool HasFlag(std::string_view f) const {

@@ -36,6 +36,7 @@ Options:
                        output and read one line of script commands from standard input
   --screenshot FILE    write the last frame to FILE (PNG) before quitting
   --report FILE        write the final state as JSON to FILE at quit
+  --server URL         report scores to the score server at URL and show its boards
   --ads MODE           whether adverts load: always, never or random (default)
   --today YYYY-MM-DD   act as if the local date were this day
   --autopilot          let the autopilot ride (level and free-play rides)
@@ -84,6 +85,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--ads") {
             if (!value(&cl.ads) || (cl.ads != "always" && cl.ads != "never" && cl.ads != "random"))
                 return fail("--ads takes always, never or random");
+        } else if (a == "--server") {
+            if (!value(&cl.server) || (cl.server.rfind("http://", 0) != 0 && cl.server.rfind("https://", 0) != 0))
+                return fail("--server takes the score server's URL, for example http://127.0.0.1:8787");
         } else if (a == "--today") {
             if (!value(&v) || !(cl.today = CivilDate::Parse(v)))
                 return fail("--today takes a date as YYYY-MM-DD, for example 2026-12-24");

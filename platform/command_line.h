@@ -24,6 +24,7 @@ struct CommandLine {
     bool pipe = false;  // the line protocol on standard input and output (with headless)
     std::string screenshot;
     std::string report;
+    std::string server;  // the score server's URL; empty: the "Server" preference
     std::string ads = "random";  // always | never | random
     std::optional<CivilDate> today;  // the local date the game sees; none: the system clock
     bool autopilot = false;

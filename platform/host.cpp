@@ -121,6 +121,7 @@ class Session {
         // The log belongs to the copy that holds the folder.
         if (dataLock_->held()) config.logFile = JoinPath(dataDir, "balancepoint.log");
         config.adFill = cl_.ads;
+        config.server = cl_.server;
         // Headless runs repeat: an advert's load takes a fixed number of frames.
         if (cl_.headless) config.adLatencyFrames = 20;
 #ifdef __EMSCRIPTEN__

@@ -7,7 +7,7 @@ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
 libbox2d-dev libopenal-dev libopenal1 nlohmann-json3-dev libssl-dev libsqlite3-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
-libpq-dev libcpp-httplib-dev"
+libpq-dev libcpp-httplib-dev libcurl4-openssl-dev"
 missing=""
 for p in $PACKAGES "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "sdk/ads_sdk.h"
 #include "sdk/local_games_services.h"
+#include "sdk/online_games_services.h"
 
 namespace bp {
 
@@ -16,8 +17,19 @@ void StandardServices(Engine& engine, EngineServices& s) {
     s.device = MakeService<Device>(config.dataDir, config.language, log);
     s.prefs = MakeService<Prefs>(JoinPath(config.dataDir, "prefs.json"), log);
     s.ads = MakeService<AdsSdk>(engine);
-    s.games = std::make_unique<LocalGamesServices>(
-        engine, LocalGamesServices::Account{BP_GAMES_APPLICATION_ID, BP_GAMES_CLIENT_ID});
+    const LocalGamesServices::Account account{BP_GAMES_APPLICATION_ID, BP_GAMES_CLIENT_ID};
+    std::string server = config.server;
+    if (server.empty()) server = s.prefs->GetString("Server");
+#ifdef BP_ONLINE_GAMES
+    if (IsServerUrl(server)) {
+        OnlineGamesServices::Options options;
+        options.server = server;
+        s.games = std::make_unique<OnlineGamesServices>(engine, account, options);
+    }
+#else
+    if (!server.empty()) log.Write("GamesServices: the score server is not reached from this build; the board is local");
+#endif
+    if (!s.games) s.games = std::make_unique<LocalGamesServices>(engine, account);
     s.clock = MakeService<Clock>();
 
     AdsSdk& ads = *s.ads;
