@@ -14,7 +14,8 @@ TEST(CommandLine, ParsesEveryOption) {
     std::string err;
     auto cl = Parse({"--headless", "--frames", "30", "--window", "800x600", "--scene", "6",
                      "--data-dir", "/tmp/x", "--lang", "uk", "--script", "s.txt", "--screenshot",
-                     "o.png", "--report", "r.json", "--ads", "never", "--fullscreen", "--autopilot"},
+                     "o.png", "--report", "r.json", "--ads", "never", "--fullscreen", "--autopilot",
+                     "--server", "https://scores.example:8787"},
                     &err);
     ASSERT_TRUE(cl) << err;
     EXPECT_TRUE(cl->headless);
@@ -26,13 +27,14 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl->lang, "uk");
     EXPECT_EQ(cl->ads, "never");
     EXPECT_TRUE(cl->fullscreen && cl->autopilot);
+    EXPECT_EQ(cl->server, "https://scores.example:8787");
 }
 
 TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "0"}, {"--frames", "ten"}, {"--window", "800"},
         {"--window", "10x10"}, {"--scene", "-1"}, {"--ads", "sometimes"}, {"--bogus"},
-        {"--data-dir"}};
+        {"--data-dir"}, {"--server"}, {"--server", "file:///etc/passwd"}};
     for (const auto& args : bad) {
         std::string err;
         EXPECT_FALSE(Parse(args, &err)) << args[0];
