@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char* kTotal = BP_LEADERBOARD_ID;
 
-int FreePort() {
+// A socket bound to a free loopback port, and the port.
+int BindLoopback(int* port) {
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -31,8 +32,14 @@ int FreePort() {
     ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t n = sizeof a;
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(s);
-    return ntohs(a.sin_port);
+    *port = ntohs(a.sin_port);
+    return s;
+}
+
+int FreePort() {
+    int port = 0;
+    ::close(BindLoopback(&port));
+    return port;
 }
 
 // A loopback peer that is not a sound server: it answers every request with `reply`, or,
@@ -40,14 +47,7 @@ int FreePort() {
 class BadServer final {
 public:
     explicit BadServer(std::string reply = {}) : reply_(std::move(reply)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        port_ = ntohs(a.sin_port);
+        fd_ = BindLoopback(&port_);
         ::listen(fd_, 16);
         thread_ = std::thread([this] {
             while (!stop_) {
