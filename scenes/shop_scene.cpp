@@ -78,11 +78,12 @@ void BuildBuyPanel(Engine& e, GameObject& canvas, Shop& shop, MenuSceneManager& 
         .GetComponent<Image>()
         ->raycastTarget = false;
     Text& text = PanelText(e, box, "BuyText", 54, {0, 30}, {1000, 120});
-    Button& ok = MakeButton(e, box, "BuyPanelClose", "", kCenter, {-220, -150},
-                            {380, kMinControl}, [&shop] { shop.CloseBuyPanel(); }, false);
+    // Wide enough for the longest label ("Поехать на нём") at full size.
+    Button& ok = MakeButton(e, box, "BuyPanelClose", "", kCenter, {-255, -150},
+                            {470, kMinControl}, [&shop] { shop.CloseBuyPanel(); }, false);
     LabelOf(ok).key = "OK";
-    Button& ride = MakeButton(e, box, "RideItButton", "", kCenter, {220, -150},
-                              {380, kMinControl}, [&shop, &menu, &e] {
+    Button& ride = MakeButton(e, box, "RideItButton", "", kCenter, {255, -150},
+                              {470, kMinControl}, [&shop, &menu, &e] {
                                   if (!shop.ChooseBought()) return;
                                   if (e.HasScene(kChapterScene))
                                       menu.LoadScene(kChapterScene);
