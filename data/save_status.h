@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <set>
 
+#include "data/save.h"
 #include "engine/component.h"
 
 namespace bp {
@@ -32,6 +34,9 @@ class SaveStatus final : public bp::Component {
     bp::Text* notice = nullptr;       // why, and what the player can do; set likewise
     // The file could not be read at a load: nothing is written over it until the game restarts.
     bool fileLocked = false;
+    // The record the last save could not write, until a save succeeds: the next scene's save
+    // component goes on with it instead of the older file.
+    std::optional<Save> unsaved;
 
     static constexpr float kShowSeconds = 5;  // real time, so a frozen ride counts too
 

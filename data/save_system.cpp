@@ -47,7 +47,13 @@ void SaveSystem::ShowCoins() {
 void SaveSystem::Start() {
     path = bp::JoinPath(engine().device().dataDir(), kFileName);
     status_ = engine().FindComponentWithTag<SaveStatus>("SaveStatus");
-    if (!LoadFile()) svDefault();  // first start, or a file that could not be used
+    if (status_ && status_->unsaved) {
+        sv = *status_->unsaved;
+        Warn("the last save could not be written; this scene goes on with that record, not the "
+             "older file");
+    } else if (!LoadFile()) {
+        svDefault();  // first start, or a file that could not be used
+    }
     if (status_ && status_->fileLocked) locked_ = true;
     if (status_ && locked_) status_->fileLocked = true;
     ready_ = true;
@@ -143,23 +149,31 @@ void SaveSystem::svSave() {
     if (locked_) {
         Warn("the save file could not be read when the game started; nothing is written over "
              "it until the game restarts");
-        if (status_) status_->Report(SaveStatus::Problem::SaveLocked);
+        NotSaved(SaveStatus::Problem::SaveLocked);
         return;
     }
     std::string error;
     const auto text = Crypto::Encrypt(SaveToJson(sv), &error);
     if (!text) {
         Warn("cannot encipher the record (" + error + "); the previous file is kept");
-        if (status_) status_->Report(SaveStatus::Problem::SaveFailed);
+        NotSaved(SaveStatus::Problem::SaveFailed);
         return;
     }
     bp::FileFailure failure = bp::FileFailure::None;
     if (!bp::WriteFileAtomic(path, *text, &error, &failure)) {
         Warn("cannot write the save file: " + error + "; the previous file is kept");
-        if (status_) status_->Report(ProblemOf(failure));
+        NotSaved(ProblemOf(failure));
         return;
     }
-    if (status_) status_->SaveSucceeded();
+    if (!status_) return;
+    status_->unsaved.reset();
+    status_->SaveSucceeded();
+}
+
+void SaveSystem::NotSaved(SaveStatus::Problem why) {
+    if (!status_) return;
+    status_->unsaved = sv;
+    status_->Report(why);
 }
 
 void SaveSystem::svDefault() { ApplyDefaultRecord(sv); }

@@ -4,12 +4,12 @@
 
 #include "data/save.h"
 #include "data/save_in.h"
+#include "data/save_status.h"
 #include "engine/component.h"
 
 namespace bp {
 class Text;
 }
-class SaveStatus;
 class SaveSystem;
 
 // The background music as the save component drives it (audio/music.h): the record it reads,
@@ -40,8 +40,9 @@ class SaveSystem final : public bp::Component {
     void OnApplicationQuit() override;
 
     // Writes the whole record to `path`, replacing the old file atomically; a failure is
-    // logged, told to the player and leaves the old file as it was. Nothing is written while
-    // a file that could not be read stands at `path` (until the game restarts).
+    // logged, told to the player and leaves the old file as it was, and the record goes on to
+    // the next scene in memory until a save succeeds. Nothing is written while a file that
+    // could not be read stands at `path` (until the game restarts).
     void svSave();
     void svDefault();
     void checkName(const std::string& name);
@@ -62,6 +63,7 @@ class SaveSystem final : public bp::Component {
   private:
     bool LoadFile();
     void KeepAside(const std::string& why);
+    void NotSaved(SaveStatus::Problem why);
     void Warn(const std::string& message);
 
     bool ready_ = false;   // a record is loaded or defaulted: saving may replace the file

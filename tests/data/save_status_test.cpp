@@ -3,9 +3,7 @@
 #include "data/save_status.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,30 +14,13 @@
 #include "scenes/game_setup.h"
 #include "scenes/ui_builder.h"
 #include "tests/menus/menu_test_util.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Writes fail with "file too large" while it lives, as on a full disk.
-class FileSizeLimit final {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using test_support::FileSizeLimit;
 
 class SaveNoticeTest : public menu_test::EngineFixture {
   protected:

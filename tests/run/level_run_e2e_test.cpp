@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/audio_source.h"
@@ -16,6 +21,9 @@
 #include "run/run_test_util.h"
 #include "run/scenes.h"
 #include "scenes/game_setup.h"
+#include "sdk/local_games_services.h"
+#include "services/gps.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -73,6 +81,86 @@ TEST_F(LevelRunTest, AutopilotWinsTheFirstLevelFromAFreshStart) {
         << json;
     EXPECT_EQ(json.back(), '\n') << "one line";
     EXPECT_EQ(json.find('\n'), json.size() - 1);
+}
+
+// A finish the disk cannot take is still the player's: the record in memory goes on to the next
+// scene, whichever way the panel leaves, and the first save that can write writes it.
+TEST_F(LevelRunTest, AFinishThatCannotBeSavedIsWhatTheNextSceneHasAndSaves) {
+    namespace fs = std::filesystem;
+    struct Way {
+        const char* button;
+        int scene;
+        bool fullWhileLeaving;  // the leaving save (Retry, Next) fails too
+    };
+    const Way ways[] = {{"FinishMenuButton", 0, false}, {"FinishRetryButton", 6, true}, {"NextButton", 6, true}};
+    std::unique_ptr<test_support::FileSizeLimit> limit;
+    struct Cause {
+        const char* what;
+        std::function<bool()> make;  // false: cannot be made here
+        std::function<void()> undo;
+    };
+    const Cause causes[] = {
+        {"a full disk", [&] { return bool(limit = std::make_unique<test_support::FileSizeLimit>(16)); },
+         [&] { limit.reset(); }},
+        {"a read-only folder",
+         [&] {
+             fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+             return ::geteuid() != 0;  // root writes anyway
+         },
+         [&] { fs::permissions(dir.path(), fs::perms::owner_all); }},
+    };
+    const ::Save before = Record([](::Save& s) {
+        s.coins = 4321;
+        s.score = 98765;
+        s.chapters = {run_test::Progress(0, false, run_test::Levels(2, 1, {900}))};
+    });
+    for (const Cause& cause : causes) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(cause.what) + ", then " + way.button);
+            std::error_code ec;
+            fs::remove(dir.At(bp::LocalGamesServices::kFileName), ec);
+            WriteRecord(before);
+            Enter(6);
+            Frames(2);
+            if (!cause.make()) {
+                cause.undo();
+                std::printf("skipped: %s (the test runs as root)\n", cause.what);
+                break;
+            }
+            Gs().Step({0, 0, true, true}, 0.02f);
+            Gs().score = 1500;
+            Gs().distance = Gs().levelDistance - 0.01f;
+            Gs().Step({36, 0, true, true}, 0.02f);
+            ASSERT_TRUE(Gs().finished());
+            ASSERT_EQ(Save()->sv.coins, 5821);
+            ASSERT_EQ(Disk().coins, 4321) << "the finish's save failed";
+            Frames(2);  // the panel lays its buttons out
+
+            if (!way.fullWhileLeaving) cause.undo();
+            Click(way.button);
+            Frames(2);
+            cause.undo();
+            ASSERT_EQ(e.activeSceneIndex(), way.scene);
+            const ::Save& now = Save()->sv;
+            EXPECT_EQ(now.coins, 5821) << "the run's pay went with the scene change";
+            EXPECT_EQ(now.score, 98765 + 1500);
+            ASSERT_FALSE(now.chapters.empty());
+            EXPECT_EQ(now.chapters[0].levels.at(0).maxScore, 1500);
+            if (way.scene == 0) {
+                EXPECT_EQ(Component<bp::Text>("Coins")->text(), "$5821");
+                auto& games = dynamic_cast<bp::LocalGamesServices&>(e.games());
+                const auto board = games.Board(GPS::leaderboard_levels);
+                ASSERT_EQ(board.size(), 1u);
+                EXPECT_EQ(board[0].score, 98765 + 1500) << "the leaderboard gets the new total";
+            }
+            Save()->svSave();
+            const ::Save disk = Disk();
+            EXPECT_EQ(disk.coins, 5821);
+            EXPECT_EQ(disk.score, 98765 + 1500);
+            ASSERT_FALSE(disk.chapters.empty());
+            EXPECT_EQ(disk.chapters[0].levels.at(0).maxScore, 1500);
+        }
+    }
 }
 
 TEST_F(LevelRunTest, ACrashedBikeStaysCrashed) {
