@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,3 +54,11 @@ struct Save {
 
     bool operator==(const Save&) const = default;
 };
+
+// a + b, stopped at the largest (or smallest) value the record's whole numbers hold: coins and
+// the total are added to, and an edited save may stand near the end.
+inline int32_t SaturatedAdd(int32_t a, int32_t b) {
+    const int64_t sum = int64_t{a} + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}

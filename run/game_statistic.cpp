@@ -113,8 +113,8 @@ void GameStatistic::Finish() {
 
 void GameStatistic::Win(int32_t paid, const Level& level) {
     Save& sv = SV->sv;
-    sv.score += paid;
-    sv.coins += paid;
+    sv.score = SaturatedAdd(sv.score, paid);
+    sv.coins = SaturatedAdd(sv.coins, paid);
     AudioManager::PlaySound("FinishWin");
     const std::string p = std::to_string(paid);
     if (ScoreText) ScoreText->SetText("Level Complited! \r\n$" + p + "\r\n");

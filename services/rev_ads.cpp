@@ -47,7 +47,7 @@ void RevAds::GetReward() {
     const int32_t amount = kGiftStep * (entries + 1);
     giftText->SetText(localizationManager->GetLocalizedValue("GIFT") + "\r\n" +
                       std::to_string(amount) + "$");
-    SV->sv.coins += amount;
+    SV->sv.coins = SaturatedAdd(SV->sv.coins, amount);
     AudioManager::PlaySound("Money");
     SV->svSave();
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "sdk/ads_sdk.h"
 #include "engine/audio_device.h"
@@ -130,6 +132,33 @@ TEST_F(GameStatisticTest, TheFirstWinOfAChapterRecordsTwoLevels) {
     EXPECT_FALSE(Shown("ChaptersButton"));
     Frames(1);
     EXPECT_EQ(Component<bp::Text>("ScoreLabel")->text(), "601") << "the label rounds what the payment truncates";
+}
+
+// An edited save may stand near the largest balance or total: the pay stops there.
+TEST_F(GameStatisticTest, ThePayStopsAtTheLargestBalanceAndTotal) {
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    struct Row {
+        int32_t coins, score, coinsAfter, scoreAfter;
+    };
+    const Row rows[] = {
+        {kMost - 100, kMost - 10, kMost, kMost},
+        {kMost, kMost, kMost, kMost},
+        {kMost - 600, 5, kMost, 605},
+        {-50, kMost - 599, 550, kMost},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.coins) + " coins, total " + std::to_string(r.score));
+        Ride(Record([&](::Save& s) {
+            s.coins = r.coins;
+            s.score = r.score;
+        }));
+        FinishWith(600);
+        const ::Save disk = Disk();
+        EXPECT_EQ(disk.coins, r.coinsAfter);
+        EXPECT_EQ(disk.score, r.scoreAfter);
+        EXPECT_EQ(Component<bp::Text>("Coins")->text(), "$" + std::to_string(r.coinsAfter));
+        EXPECT_EQ(Component<bp::Text>("Total")->text(), "SCORE: " + std::to_string(r.scoreAfter));
+    }
 }
 
 TEST_F(GameStatisticTest, StarsByTheGoalsReachedExactly) {
