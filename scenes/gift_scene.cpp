@@ -63,12 +63,16 @@ class GiftScreenState final : public Component {
         const bool taken = rev->SV && rev->TakenToday();
         comeBack->SetActive(taken);
         watch->SetActive(!taken);
-        if (taken && loadPan->activeSelf()) loadText->SetText(taken_);
+        // Said as the panel opens, so what the advert's load says later (an error) stands.
+        const bool open = loadPan->activeSelf();
+        if (taken && open && !wasOpen_) loadText->SetText(taken_);
+        wasOpen_ = open;
     }
 
   private:
     int32_t shown_ = -1;
     std::string taken_;
+    bool wasOpen_ = false;
 };
 
 // A modal panel over the screen: a shade that takes every press, a framed panel with a title

@@ -1,4 +1,5 @@
-// Every registered scene builds, starts and fills every label in both languages.
+// Every registered scene builds, starts and fills every label in both languages, and its save
+// component starts without a warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,6 +47,7 @@ TEST_P(AllScenes, EveryLabelHasItsTextAndNothingThrows) {
             EXPECT_EQ(line.find("not found"), std::string::npos) << line;
             EXPECT_EQ(line.find("failed"), std::string::npos) << line;
             EXPECT_EQ(line.find("cannot read picture"), std::string::npos) << line;
+            EXPECT_NE(line.rfind("save: ", 0), 0u) << "a first start has nothing to warn of: " << line;
         }
         e.log().ClearCaptured();
         e.SetTimeScale(1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "localization/localization_manager.h"
@@ -73,16 +74,20 @@ TEST_F(GiftTest, AnOpenGiftLoadsAnAdvertAndThenOffersIt) {
     EXPECT_EQ(Ads().rewardedAd->unitId(), BP_AD_REWARDED_ID);
 }
 
+// The balance stops at the largest it can hold (an edited save may stand near it).
 TEST_F(GiftTest, TheGiftGrowsWithTheChapterEntries) {
     struct Case {
         int entries;
         int32_t gift;
+        int32_t before = 70, after = 70 + gift;
     };
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
     e.ads().fill = bp::AdFill::Always;
-    for (const Case c : {Case{0, 1000}, Case{1, 2000}, Case{5, 6000}}) {
-        SCOPED_TRACE(std::to_string(c.entries) + " chapter entries");
+    for (const Case c : {Case{0, 1000}, Case{1, 2000}, Case{5, 6000}, Case{0, 1000, 2147483000, kMost},
+                         Case{1, 2000, kMost, kMost}, Case{0, 1000, kMost - 1000, kMost}}) {
+        SCOPED_TRACE(std::to_string(c.entries) + " chapter entries, " + std::to_string(c.before) + " coins");
         WriteRecord(Record([&](::Save& s) {
-            s.coins = 70;
+            s.coins = c.before;
             s.chapters.resize(static_cast<size_t>(c.entries));
         }));
         e.log().ClearCaptured();
@@ -90,16 +95,15 @@ TEST_F(GiftTest, TheGiftGrowsWithTheChapterEntries) {
         OpenAndLoad();
         WatchToTheEnd();
         const ::Save disk = Disk();
-        EXPECT_EQ(disk.coins, 70 + c.gift) << "given once, though the closed event followed";
+        EXPECT_EQ(disk.coins, c.after) << "given once, though the closed event followed";
         EXPECT_EQ(disk.lastRewAds, kTodayText);
-        EXPECT_EQ(Save()->sv.coins, 70 + c.gift);
+        EXPECT_EQ(Save()->sv.coins, c.after);
         EXPECT_TRUE(Rev().giftPan->activeSelf());
         EXPECT_EQ(Rev().giftText->text(),
                   Localized("GIFT") + "\r\n" + std::to_string(c.gift) + "$");
         EXPECT_EQ(e.log().Count("звук денег"), 1u);
         EXPECT_EQ(e.log().Count("HandleRewardedAdClosed event received"), 1u);
-        EXPECT_EQ(e.Find("Coins")->GetComponent<bp::Text>()->text(),
-                  "$" + std::to_string(70 + c.gift));
+        EXPECT_EQ(e.Find("Coins")->GetComponent<bp::Text>()->text(), "$" + std::to_string(c.after));
     }
 }
 
@@ -197,17 +201,29 @@ TEST_F(GiftTest, AnAdvertClosedEarlyOrNotShownGivesNothing) {
     EXPECT_TRUE(Btn("GiftButton").interactable);
 }
 
+// Whether or not today's gift was taken in this scene, a load that fails says so and stays said.
 TEST_F(GiftTest, AFailedLoadSaysSoAndOffersNothing) {
-    e.ads().fill = bp::AdFill::Never;
-    Enter(8);
-    OpenAndLoad();
-    EXPECT_EQ(Rev().loadText->text(), "Ads Error. Check your internet connection and try later.");
-    EXPECT_TRUE(Rev().loadPan->activeSelf());
-    EXPECT_FALSE(Btn("WatchButton").interactable);
-    Click(*e.Find("WatchButton"));
-    Frames(2);
-    EXPECT_FALSE(e.ads().showing());
-    EXPECT_EQ(Save()->sv.coins, 0);
+    for (const bool giftTaken : {false, true}) {
+        SCOPED_TRACE(giftTaken ? "after a gift" : "before a gift");
+        WriteRecord(Record());
+        Enter(8);
+        if (giftTaken) {
+            e.ads().fill = bp::AdFill::Always;
+            OpenAndLoad();
+            WatchToTheEnd();
+            Click(*e.Find("GreatButton"));
+        }
+        e.ads().fill = bp::AdFill::Never;
+        OpenAndLoad();
+        Frames(5);
+        EXPECT_EQ(Rev().loadText->text(), "Ads Error. Check your internet connection and try later.");
+        EXPECT_TRUE(Rev().loadPan->activeSelf());
+        EXPECT_FALSE(Btn("WatchButton").interactable);
+        Click(*e.Find("WatchButton"));
+        Frames(2);
+        EXPECT_FALSE(e.ads().showing());
+        EXPECT_EQ(Save()->sv.coins, giftTaken ? 1000 : 0);
+    }
 }
 
 }  // namespace
