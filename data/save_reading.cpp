@@ -7,6 +7,7 @@
 
 namespace {
 
+constexpr const char* kDefaultName = "Player";
 constexpr int32_t kDefaultBike = 3;  // "DIRT 400"
 constexpr int32_t kDefaultSuit = 0;  // "BLACK"
 constexpr int32_t kMinDifficulty = 1;
@@ -27,22 +28,82 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
+// Each maximal ill-formed subpart becomes one U+FFFD (the Unicode standard's practice), so
+// the JSON reader, which refuses such bytes, sees a text it takes.
+std::string ValidUtf8(std::string_view s, bool* repaired) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(s[i++]);
+            continue;
+        }
+        // Continuation bytes the lead byte wants, and the range of the first of them.
+        size_t want = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            want = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            want = 2;
+            lo = c == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+            hi = c == 0xED ? 0x9F : 0xBF;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            want = 3;
+            lo = c == 0xF0 ? 0x90 : 0x80;
+            hi = c == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
+        }
+        size_t n = 1;
+        while (n <= want && i + n < s.size()) {
+            const auto b = static_cast<unsigned char>(s[i + n]);
+            if (b < (n == 1 ? lo : 0x80) || b > (n == 1 ? hi : 0xBF)) break;
+            ++n;
+        }
+        if (want > 0 && n == want + 1) {
+            out.append(s.substr(i, n));
+        } else {
+            out += "\xEF\xBF\xBD";
+            *repaired = true;
+        }
+        i += n;
+    }
+    return out;
+}
+
 bool Owns(const std::vector<int32_t>& ids, int32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 }  // namespace
 
+std::optional<std::string> DecipherSaveText(std::string_view fileText, std::string* error,
+                                            bool* repaired) {
+    const auto json = Crypto::Decrypt(Trimmed(fileText), error);
+    if (!json) return std::nullopt;
+    bool bad = false;
+    std::string text = ValidUtf8(*json, &bad);
+    if (repaired) *repaired = bad;
+    return text;
+}
+
 SaveReading ReadSaveText(std::string_view fileText) {
     SaveReading r;
     std::string error;
-    const auto json = Crypto::Decrypt(Trimmed(fileText), &error);
+    bool repaired = false;
+    const auto json = DecipherSaveText(fileText, &error, &repaired);
     if (!json) {
         r.damage = "cannot be deciphered (" + error + ")";
         return r;
     }
     r.record = SaveFromJsonLenient(*json, &r.defaulted, &error);
-    if (!r.record) r.damage = "does not hold a save record (" + error + ")";
+    if (!r.record) {
+        r.damage = "does not hold a save record (" + error + ")";
+        return r;
+    }
+    if (repaired) r.defaulted.push_back("bytes that are not UTF-8, read as U+FFFD");
+    // An empty name cannot sign in to the games service.
+    for (const std::string& d : r.defaulted)
+        if (d.rfind("name ", 0) == 0) r.record->name = kDefaultName;
     return r;
 }
 
@@ -51,7 +112,7 @@ void ApplyDefaultRecord(Save& sv) {
     sv.coins = 0;
     sv.levelSel = 0;
     sv.difficulty = 5;
-    sv.name = "Player";
+    sv.name = kDefaultName;
     sv.musicOn = true;
     sv.musicVolume = 0.7f;
     sv.soundsOn = true;

@@ -20,12 +20,21 @@ struct CatalogueSize {
 struct SaveReading {
     std::optional<Save> record;          // nothing when the text holds no record
     std::string damage;                  // why there is no record
-    std::vector<std::string> defaulted;  // fields of the wrong type that kept their default
+    std::vector<std::string> defaulted;  // what could not be taken as it was: fields of the
+                                         // wrong type that kept their default, bad bytes
 };
 
-// The load chain of a save file's text: blanks and a byte-order mark around it (an editor's
-// doing) are dropped, then Base64, decipher, JSON, record. A field of the wrong type keeps the
-// new record's value while the others load.
+// The JSON text in a save file's text, as the game reads it: blanks and a byte-order mark
+// around it (an editor's doing) are dropped and line breaks inside skipped, then Base64 and
+// decipher; bytes that are not UTF-8 read as U+FFFD (and *repaired says so). Nothing, with the
+// reason in *error, when the text cannot be deciphered.
+std::optional<std::string> DecipherSaveText(std::string_view fileText, std::string* error,
+                                            bool* repaired = nullptr);
+
+// The load chain of a save file's text: DecipherSaveText, then JSON, record. A field of the
+// wrong type keeps the new record's value while the others load (a name takes the default
+// record's, so that the player can still sign in), and bytes that are not UTF-8 cost only
+// themselves; either is named in `defaulted`.
 SaveReading ReadSaveText(std::string_view fileText);
 
 // The fields the default record sets (the save component's svDefault); the owned lists are

@@ -24,6 +24,19 @@ SaveStatus::Problem ProblemOf(bp::FileFailure f) {
     }
 }
 
+constexpr const char* kAside = ".damaged";  // "<path>.damaged-<n>" keeps a damaged file
+
+// The aside copy that holds exactly `text`, or empty.
+std::string CopyOf(const std::string& path, const std::string& text) {
+    for (int n = 1; n <= 100000; ++n) {
+        const std::string copy = path + kAside + "-" + std::to_string(n);
+        if (!bp::PathTaken(copy)) break;
+        std::string held;
+        if (bp::ReadFile(copy, &held) && held == text) return copy;
+    }
+    return {};
+}
+
 // Number of code points of UTF-8 text.
 size_t CharacterCount(const std::string& s) {
     return static_cast<size_t>(std::count_if(
@@ -58,14 +71,9 @@ void SaveSystem::Start() {
     if (status_ && locked_) status_->fileLocked = true;
     ready_ = true;
 
-    if (textCoins)
-        ShowCoins();
-    else
-        Warn("textCoins is not set; the coin balance is not shown");
-    if (textScore)
-        textScore->SetText(Labelled("BEST: ", sv.bestScore));
-    else
-        Warn("textScore is not set; the best score is not shown");
+    // A scene that shows no coins or best score sets no label for them.
+    ShowCoins();
+    if (textScore) textScore->SetText(Labelled("BEST: ", sv.bestScore));
 
     SetSvIn();
     std::sort(sv.gotBikes.begin(), sv.gotBikes.end());
@@ -111,9 +119,11 @@ bool SaveSystem::LoadFile() {
         std::string fields;
         for (const std::string& d : reading.defaulted) fields += (fields.empty() ? "" : "; ") + d;
         std::string error;
-        const std::string copy = bp::CopyAside(path, ".damaged", &error);
-        Warn("the save file " + path + " has fields of the wrong type (" + fields +
-             "); they take their default and the rest loads; " +
+        // The next save writes over what could not be read: a copy keeps it, one per file.
+        std::string copy = CopyOf(path, text);
+        if (copy.empty()) copy = bp::CopyAside(path, kAside, &error);
+        Warn("the save file " + path + " holds what the game cannot take as it is (" + fields +
+             "); that takes its default and the rest loads; " +
              (copy.empty() ? "the file as it was cannot be copied (" + error + ")"
                            : "the file as it was is kept as " + copy));
     }
@@ -124,13 +134,17 @@ bool SaveSystem::LoadFile() {
 
 void SaveSystem::KeepAside(const std::string& why) {
     std::string error;
-    const std::string aside = bp::MoveAside(path, ".damaged", &error);
-    if (!aside.empty())
+    const std::string aside = bp::MoveAside(path, kAside, &error);
+    if (!aside.empty()) {
         Warn("the save file " + path + " " + why + "; it is kept as " + aside +
              " and the game starts from the default record");
-    else
-        Warn("the save file " + path + " " + why + " and cannot be moved aside (" + error +
-             "); the game starts from the default record");
+        return;
+    }
+    // Still in its place, it is the only copy of whatever it holds.
+    locked_ = true;
+    Warn("the save file " + path + " " + why + " and cannot be moved aside (" + error +
+         "); the game starts from the default record and writes nothing over the file until it "
+         "restarts");
 }
 
 void SaveSystem::OnApplicationPause(bool pause) {

@@ -27,8 +27,9 @@ class MusicControl : public bp::Component {
 // builds the content catalogue, and writes the record back on request, on pause and on quit.
 class SaveSystem final : public bp::Component {
   public:
-    bp::Text* textCoins = nullptr;  // "$<coins>"; set in the scene
-    bp::Text* textScore = nullptr;  // "BEST: <bestScore>"; set in the scene
+    // Set in the scene; a scene that shows neither leaves them unset.
+    bp::Text* textCoins = nullptr;  // "$<coins>"
+    bp::Text* textScore = nullptr;  // "BEST: <bestScore>"
     Save sv;
     SaveIn svIn;
     std::string path;        // the save file; set at start

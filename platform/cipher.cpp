@@ -106,6 +106,13 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> Base64Decode(std::string_view text, std::string* error) {
+    std::string unwrapped;
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        unwrapped.reserve(text.size());
+        for (const char c : text)
+            if (c != '\r' && c != '\n') unwrapped.push_back(c);
+        text = unwrapped;
+    }
     if (text.size() % 4 != 0) {
         SetError(error,
                  "Base64 text length " + std::to_string(text.size()) + " is not a multiple of 4");

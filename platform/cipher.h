@@ -24,8 +24,9 @@ std::optional<std::string> TripleDesDecrypt(std::string_view key, std::string_vi
 
 // Standard alphabet, "=" padding, no line breaks.
 std::string Base64Encode(std::string_view bytes);
-// Strict: the length must be a multiple of 4, only alphabet characters, padding only at the
-// end; blanks and line breaks are rejected too.
+// Line breaks (CR, LF) are skipped wherever they stand, as in text wrapped at 76 columns;
+// otherwise strict: the length must be a multiple of 4, only alphabet characters, padding only
+// at the end; blanks are rejected too.
 std::optional<std::string> Base64Decode(std::string_view text, std::string* error = nullptr);
 
 }  // namespace bp

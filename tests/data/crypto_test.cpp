@@ -72,8 +72,10 @@ TEST(Crypto, OtherPassphraseOrGarbageFails) {
         EXPECT_FALSE(Crypto::DecryptWith("testpw1", text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
-    // A line break after the text (an editor's doing) is not part of the file format.
-    EXPECT_FALSE(Crypto::DecryptWith("testpw1", *coded + "\n", nullptr));
+    // Line breaks in the Base64 text mean nothing (many tools wrap it); the cipher still must fit.
+    EXPECT_EQ(Crypto::DecryptWith("testpw1", coded->substr(0, 40) + "\n" + coded->substr(40) + "\n", nullptr)
+                  .value_or("<undecipherable>"),
+              kFirstStart);
 }
 
 TEST(Crypto, TheBuildPassphraseIsInUse) {

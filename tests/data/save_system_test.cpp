@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -160,7 +162,7 @@ TEST_F(SaveSystemTest, AnUnusableFileIsKeptAsideAndTheGameStartsFromTheDefaultRe
         {"another key", *Crypto::EncryptWith("xxxxxxx", R"({"coins":500})", nullptr)},
         {"not an object", *Crypto::Encrypt("[1,2,3]")},
         {"not JSON", *Crypto::Encrypt(R"({"coins":500,)")},
-        {"a line break inside", good.substr(0, 8) + "\n" + good.substr(8)},
+        {"a blank inside", good.substr(0, 8) + " " + good.substr(8)},
     };
     int n = 0;
     for (const auto& [what, content] : cases) {
@@ -358,7 +360,16 @@ TEST_F(SaveSystemTest, AReadableSaveLoadsDespiteBlanksAByteOrderMarkOrAFieldOfTh
         std::function<void(const Save&)> check = {};
     };
     const auto encrypted = [](const char* json) { return *Crypto::Encrypt(json); };
+    // What many tools write: Base64 in lines of 76 characters.
+    const auto wrapped = [&](const char* lineBreak) {
+        std::string text;
+        for (size_t at = 0; at < good.size(); at += 76) text += good.substr(at, 76) + lineBreak;
+        return text;
+    };
+    ASSERT_GT(good.size(), 2 * 76u);
     const Case cases[] = {
+        {"Base64 in lines of 76", wrapped("\n"), nullptr},
+        {"Base64 in lines of 76 with CR LF", wrapped("\r\n"), nullptr},
         {"a line break after", good + "\n", nullptr},
         {"CR LF after", good + "\r\n", nullptr},
         {"blanks around", "  \t" + good + " \n\n", nullptr},
@@ -374,6 +385,21 @@ TEST_F(SaveSystemTest, AReadableSaveLoadsDespiteBlanksAByteOrderMarkOrAFieldOfTh
         {"an owned id as text",
          encrypted(R"({"coins":500,"bestScore":77,"gotBikes":[3,"x",5],"bikeSel":5})"),
          "gotBikes[1]", [](const Save& s) { EXPECT_EQ(s.gotBikes, (std::vector<int32_t>{3, 5})); }},
+        {"a byte of the name that is not UTF-8",
+         encrypted("{\"coins\":500,\"bestScore\":77,\"name\":\"Ren\xE9\",\"gotBikes\":[3,5],\"bikeSel\":5,"
+                   "\"chapters\":[{\"levels\":[{\"maxScore\":900}]}]}"),
+         "UTF-8",
+         [](const Save& s) {
+             EXPECT_EQ(s.name, "Ren\uFFFD");
+             EXPECT_EQ(s.coins, 500) << "the rest of the record is the player's";
+             EXPECT_EQ(s.chapters.at(0).levels.at(0).maxScore, 900);
+         }},
+        {"a name that is not a text",
+         encrypted(R"({"coins":500,"bestScore":77,"name":["Zed"],"gotBikes":[3,5],"bikeSel":5})"), "name",
+         [](const Save& s) {
+             EXPECT_EQ(s.name, "Player") << "the default record's name, which can sign in";
+             EXPECT_EQ(s.coins, 500);
+         }},
         {"a bad progress entry",
          encrypted(R"({"coins":500,"bestScore":77,"gotBikes":[3,5],"bikeSel":5,)"
                    R"("chapters":[7,{"levels":[{"pass":true,"maxScore":true}]}]})"),
@@ -409,6 +435,71 @@ TEST_F(SaveSystemTest, AReadableSaveLoadsDespiteBlanksAByteOrderMarkOrAFieldOfTh
         EXPECT_EQ(save_test::ReadText(FilePath()), c.content) << "the file stays where it is";
     }
     EXPECT_FALSE(fs::exists(FilePath() + ".damaged-" + std::to_string(copies + 1)));
+}
+
+// However often the scene loads (saves failing or not yet made), one copy of a file keeps what
+// its wrong-typed fields held; another such file gets its own.
+TEST_F(SaveSystemTest, AFileWithAWrongTypedFieldIsCopiedAsideOnce) {
+    const std::string first = *Crypto::Encrypt(R"({"coins":"500","gotBikes":[3]})");
+    const std::string second = *Crypto::Encrypt(R"({"coins":"600","gotBikes":[3]})");
+    const std::string copy1 = FilePath() + ".damaged-1", copy2 = FilePath() + ".damaged-2";
+    save_test::WriteText(FilePath(), first);
+    for (int load = 0; load < 3; ++load) {
+        engine.log().ClearCaptured();
+        StartScene();
+        EXPECT_TRUE(LoggedWith("kept as " + copy1)) << "load " << load;
+    }
+    EXPECT_FALSE(fs::exists(copy2)) << "one copy per damaged file, not per scene load";
+    save_test::WriteText(FilePath(), second);
+    StartScene();
+    StartScene();
+    EXPECT_EQ(save_test::ReadText(copy1), first);
+    EXPECT_EQ(save_test::ReadText(copy2), second);
+    EXPECT_FALSE(fs::exists(FilePath() + ".damaged-3"));
+}
+
+// A damaged file that cannot be moved out of the way may still be worth something to the
+// player (or to support): the game neither moves nor replaces it until it restarts.
+TEST_F(SaveSystemTest, ADamagedFileThatCannotBeMovedAsideIsNeverReplaced) {
+    // A folder so deep that its "Save.json" is a path the system takes while the aside name,
+    // ten characters longer, is not.
+    const std::string tail = "/Save.json";
+    const size_t room = PATH_MAX - std::string(".damaged-1").size() - tail.size();
+    std::string deep = dir.path();
+    while (deep.size() < room) deep += "/" + std::string(std::min<size_t>(200, room - deep.size() - 1), 'd');
+    ASSERT_EQ(deep.size(), room);
+    std::error_code ec;
+    ASSERT_TRUE(fs::create_directories(deep, ec)) << ec.message();
+    const std::string file = deep + tail, probe = deep + "/Probe.txt";
+    std::string error;
+    if (!bp::WriteFileAtomic(probe, "probe", &error))
+        GTEST_SKIP() << "the temporary file's name does not fit where the aside name does not: " << error;
+    ASSERT_TRUE(bp::MoveAside(probe, ".damaged", &error).empty()) << "the aside name was taken";
+
+    bp::Engine deepEngine(save_test::ConfigFor(deep));
+    deepEngine.log().SetEcho(false);
+    deepEngine.log().SetCapture(true);
+    SaveSystem* deepSave = nullptr;
+    deepEngine.RegisterScene(0, "Menu", [&](bp::Engine& e) {
+        bp::GameObject& o = e.CreateObject("SaveSystem");
+        o.SetTag("SaveSystem");
+        deepSave = &o.AddComponent<SaveSystem>();
+    });
+    save_test::WriteText(file, "not a save file");
+    deepEngine.LoadSceneImmediate(0);
+    deepEngine.Frame(0.02f);
+    const auto logged = [&](const std::string& part) {
+        for (const auto& line : deepEngine.log().Lines())
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(logged("cannot be moved aside"));
+    EXPECT_EQ(SaveToJson(deepSave->sv), kFirstStart);
+    deepSave->sv.coins = 99;
+    deepSave->svSave();
+    deepEngine.NotifyQuit();
+    EXPECT_EQ(save_test::ReadText(file), "not a save file");
+    EXPECT_TRUE(logged("nothing is written over"));
 }
 
 // Something at the path that cannot be read may still hold the player's progress: it is
@@ -499,14 +590,14 @@ TEST_F(SaveSystemTest, APauseBeforeTheStartDoesNotOverwriteTheFile) {
     EXPECT_EQ(coins->text(), "$500");
 }
 
-TEST_F(SaveSystemTest, ABareSceneStartsWithWarningsInsteadOfFailing) {
+TEST_F(SaveSystemTest, ABareSceneStartsWithoutLabelsOrMusic) {
     labels = false;
     SaveSystem& s = StartScene();
     EXPECT_EQ(SaveToJson(s.sv), kFirstStart);
     EXPECT_EQ(s.svIn.chapters.size(), 5u);
     EXPECT_EQ(s.music, nullptr);
-    EXPECT_TRUE(LoggedWith("textCoins"));
-    EXPECT_TRUE(LoggedWith("textScore"));
+    EXPECT_FALSE(LoggedWith("textCoins")) << "a scene that shows no coins sets no label";
+    EXPECT_FALSE(LoggedWith("textScore"));
     EXPECT_TRUE(LoggedWith("\"Music\""));
     s.checkMusic(false);
     s.chekMusicVolume(3);

@@ -38,6 +38,32 @@ TEST_F(SaveToolTest, DecryptPrintsTheJsonTextOfASaveFile) {
     EXPECT_EQ(err, "");
 }
 
+// The tool reads a save file as the game does: what an editor or another tool leaves around or
+// inside the Base64 text, and a byte that is not UTF-8 (read as U+FFFD).
+TEST_F(SaveToolTest, DecryptReadsWhatTheGameReads) {
+    const std::string file = *Crypto::Encrypt(kFirstStart);
+    std::string wrapped;
+    for (size_t at = 0; at < file.size(); at += 76) wrapped += file.substr(at, 76) + "\n";
+    const std::string badName = std::string(kFirstStart).replace(std::string(kFirstStart).find("Player"), 6, "Ren\xE9");
+    const std::string badNameRead = std::string(kFirstStart).replace(std::string(kFirstStart).find("Player"), 6, "Ren\uFFFD");
+    const struct {
+        const char* what;
+        std::string text, json;
+    } cases[] = {
+        {"a line break after", file + "\n", kFirstStart},
+        {"CR LF after", file + "\r\n", kFirstStart},
+        {"blanks and a byte-order mark", "\xEF\xBB\xBF " + file + " \n", kFirstStart},
+        {"lines of 76", wrapped, kFirstStart},
+        {"a name byte that is not UTF-8", *Crypto::Encrypt(badName), badNameRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        save_test::WriteText(dir.At("Save.json"), c.text);
+        ASSERT_EQ(Run("decrypt " + Quoted("Save.json")), 0) << err;
+        EXPECT_EQ(out, c.json + "\n");
+    }
+}
+
 TEST_F(SaveToolTest, EncryptPrintsTheFileTextTheGameReads) {
     const std::string json = R"({"coins":77,"name":"Игрок","gotBikes":[3,5]})";
     save_test::WriteText(dir.At("in.json"), json);

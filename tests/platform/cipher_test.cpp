@@ -112,12 +112,29 @@ TEST(CipherBase64, EncodeAndDecodeKnownVectors) {
     EXPECT_EQ(bp::Base64Decode(coded).value_or(""), all_bytes);
 }
 
+// Line breaks (text wrapped at 76 columns, as many tools write it) are skipped wherever they
+// stand; nothing else is.
+TEST(CipherBase64, DecodeSkipsLineBreaks) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Zm9v\n", "foo"},         {"Zm9v\r\n", "foo"},     {"\nZm9v", "foo"},
+        {"Zm\n9v", "foo"},         {"Zm9v\nYmFy\n", "foobar"}, {"Zm9v\r\nYmE=\r\n", "fooba"},
+        {"Zg=\n=", "f"},           {"\r\n\n", ""},
+    };
+    for (const auto& [coded, plain] : cases) {
+        std::string error;
+        const auto back = bp::Base64Decode(coded, &error);
+        ASSERT_TRUE(back) << "'" << coded << "': " << error;
+        EXPECT_EQ(*back, plain);
+    }
+}
+
 TEST(CipherBase64, StrictDecodeRejects) {
     const char* bad[] = {
         "Zg",          // length not a multiple of 4
         "Zg=",         // same
-        "Zm9v\n",      // a line break
+        "Zg=\n",       // same, a line break not counting
         "Zm9v ",       // a blank
+        "Zm9v\t",      // a tab
         " Zm9",        // a blank in front
         "Zm9*",        // a character outside the alphabet
         "Zm-_",        // the URL-safe alphabet

@@ -7,6 +7,7 @@
 
 #include "data/crypto.h"
 #include "data/save_json.h"
+#include "data/save_reading.h"
 #include "platform/device.h"
 #include "run/ghost_file.h"
 
@@ -22,7 +23,8 @@ void PrintUsage(std::FILE* to) {
         "       balancepoint-save encrypt FILE\n"
         "       balancepoint-save ghost FILE\n"
         "\n"
-        "decrypt  prints the JSON text of the save file FILE (Save.json), with a line break.\n"
+        "decrypt  prints the JSON text of the save file FILE (Save.json) as the game reads it,\n"
+        "         with a line break.\n"
         "encrypt  reads the JSON text of a save record from FILE and prints the save-file text,\n"
         "         with no line break, so that the output can be redirected into Save.json.\n"
         "ghost    prints the best-run track FILE (ghosts/c<chapter>l<level>.bin in the data folder)\n"
@@ -47,7 +49,7 @@ int Decrypt(const std::string& file) {
     std::string text;
     if (!bp::ReadFile(file, &text)) return Fail("cannot read " + file);
     std::string error;
-    const auto json = Crypto::Decrypt(text, &error);
+    const auto json = DecipherSaveText(text, &error);  // as the game reads it
     if (!json) return Fail(file + " cannot be deciphered: " + error);
     if (!Print(*json + "\n")) return Fail("cannot write the output");
     return kOk;
