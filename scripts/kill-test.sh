@@ -1,7 +1,8 @@
 #!/bin/sh
 # The long kill tests, RUNS random moments each (default 1000); the test command runs a hundred.
-#   scripts/kill-test.sh [RUNS]         the real game killed with SIGKILL while it saves, every
-#                                       save checked whole
+#   scripts/kill-test.sh [RUNS]         the real game killed with SIGKILL while it saves, and
+#                                       level finishes killed mid their save, best run or score
+#                                       report: every file checked whole
 #   scripts/kill-test.sh server [RUNS]  the score server killed under load and started again, on
 #                                       SQLite and then on PostgreSQL: no acknowledged score lost
 set -eu

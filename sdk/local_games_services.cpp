@@ -14,7 +14,10 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
+// One transaction: a store cut off between its tables and its version would read as another
+// program's at the next start.
 constexpr const char* kSchema = R"(
+BEGIN IMMEDIATE;
 CREATE TABLE IF NOT EXISTS account(
   app TEXT PRIMARY KEY,
   signedOut INTEGER NOT NULL);
@@ -26,6 +29,7 @@ CREATE TABLE IF NOT EXISTS scores(
   reported INTEGER NOT NULL,
   PRIMARY KEY(app, leaderboard, player));
 PRAGMA user_version = 1;
+COMMIT;
 )";
 
 // A better report replaces the kept one; `reported` orders equal scores by who got there first.

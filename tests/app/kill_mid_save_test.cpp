@@ -1,22 +1,32 @@
 // The real game, killed with SIGKILL at random moments while it saves over and over, never
-// leaves a save that is lost, half written or set aside. BP_KILL_RUNS sets the number of runs
-// (scripts/kill-test.sh runs a thousand).
+// leaves a save that is lost, half written or set aside; nor does a level finish killed while it
+// writes the save, the best run and then, in the menu, the score. BP_KILL_RUNS sets the number
+// of runs of each (scripts/kill-test.sh runs a thousand).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data/save_json.h"
+#include "sdk/local_games_services.h"
+#include "services/gps.h"
 #include "tests/data/save_test_util.h"
 
 namespace fs = std::filesystem;
@@ -43,13 +53,15 @@ int Runs() {
     return n ? std::max(1, std::atoi(n)) : 100;
 }
 
-pid_t StartGame(const std::string& dir, const std::string& script) {
+// The game at build index `scene`, played by the script (and the autopilot in a ride).
+pid_t StartGame(const std::string& dir, const std::string& script, const char* scene = "1") {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execl(BP_GAME_EXE, BP_GAME_EXE, "--headless", "--window", "320x240", "--scene", "1",
-              "--data-dir", dir.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
+        execl(BP_GAME_EXE, BP_GAME_EXE, "--headless", "--window", "320x240", "--scene", scene,
+              "--autopilot", "--ads", "never", "--data-dir", dir.c_str(), "--script", script.c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
@@ -114,6 +126,220 @@ TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
                 "0 saves lost\n",
                 runs, leftTmp, exitedFirst);
     EXPECT_LT(exitedFirst, runs) << "the game never ran long enough to be killed";
+}
+
+// ---- a level finish: the save, the best run, and the menu's report of the total
+
+// Where a run's kill lands, found by watching the data folder (inotify), so that it falls in
+// the middle of a write rather than somewhere in the ride.
+enum class KillAt {
+    SaveWrite,    // the finish's save file is being written
+    GhostWrite,   // the best run is being written, the save just replaced
+    ScoreReport,  // the menu's leaderboard store is being written
+    AfterSave,    // up to 0.2 s after the finish's save: the best run, the menu, the report
+    kCount,
+};
+const char* NameOf(KillAt k) {
+    switch (k) {
+        case KillAt::SaveWrite: return "mid the save";
+        case KillAt::GhostWrite: return "mid the best run";
+        case KillAt::ScoreReport: return "mid the score report";
+        default: return "after the save";
+    }
+}
+
+using std::chrono::milliseconds;
+
+// What a whole finish leaves, from a run that is not killed.
+struct Finished {
+    Save record;
+    std::string ghost;
+    int64_t reported = 0;
+};
+
+// The leaderboard store as the next start finds it: its rows (nothing when there is no store),
+// and any complaint the service logs while opening it.
+std::vector<bp::LocalGamesServices::Row> Board(const std::string& dir, std::string* complaint) {
+    bp::Engine probe(test_support::EngineConfigFor(dir));
+    probe.log().SetEcho(false);
+    probe.log().SetCapture(true);
+    if (!Exists(bp::JoinPath(dir, bp::LocalGamesServices::kFileName))) return {};
+    probe.games().Activate();
+    auto rows = dynamic_cast<bp::LocalGamesServices&>(probe.games()).Board(GPS::leaderboard_levels);
+    for (const auto& line : probe.log().Lines())
+        if (line.rfind("games: ", 0) == 0) *complaint += line + "; ";
+    return rows;
+}
+
+// Checks what a killed finish left in dir; empty when all is whole.
+std::string CheckFinish(const std::string& dir, const Save& before, const Finished& after) {
+    std::string error;
+    const auto json = Crypto::Decrypt(save_test::ReadText(bp::JoinPath(dir, "Save.json")), &error);
+    if (!json) return "the save cannot be deciphered: " + error;
+    const auto record = SaveFromJson(*json, &error);
+    if (!record) return "the save is not a whole record: " + error;
+    const bool won = *record == after.record;
+    if (!won && !(*record == before)) return "the save is neither the old record nor the finish's: " + *json;
+    const std::string ghost = bp::JoinPath(dir, "ghosts/c1l1.bin");
+    if (Exists(ghost)) {
+        if (save_test::ReadText(ghost) != after.ghost) return "the best run is not the run's whole track";
+        if (!won) return "a best run is kept for a finish whose save is lost";
+    }
+    std::string complaint;
+    const auto rows = Board(dir, &complaint);
+    if (!complaint.empty()) return "the leaderboard store: " + complaint;
+    if (!rows.empty()) {
+        if (rows.size() != 1 || rows[0].score != after.reported)
+            return "the leaderboard holds " + std::to_string(rows.size()) + " rows, the first " +
+                   std::to_string(rows[0].score);
+        if (!won) return "a total is reported that the save does not hold";
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.path().filename().string().find("damaged") != std::string::npos)
+            return "set aside: " + entry.path().string();
+    return {};
+}
+
+// One game in flight in its own data folder, watched for the moment to kill it.
+struct Slot {
+    save_test::TempDir dir;
+    pid_t pid = -1;
+    int watch = -1;  // inotify
+    int ghostsWatch = -1;
+    int round = -1;
+    KillAt at = KillAt::SaveWrite;
+    int storeEvents = 0, storeKillAt = 0;  // ScoreReport: kill at this event of the store
+    std::optional<Clock::time_point> killAt;
+    Clock::time_point started;
+
+    ~Slot() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (watch >= 0) ::close(watch);
+    }
+    std::string At(const std::string& name) const { return dir.At(name); }
+
+    // A fresh folder holding `record` and the script, the watch set, the game started.
+    void Start(const Save& record, const std::string& script, std::mt19937& rng, int roundNumber, bool watched) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path(), ec);
+        save_test::WriteSave(At("Save.json"), SaveToJson(record));
+        fs::create_directory(At("ghosts"));  // watched from the start, as the finish writes into it
+        save_test::WriteText(At("finish.script"), script);
+        if (watch >= 0) ::close(watch);
+        watch = -1;
+        if (watched) {
+            watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+            ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO | IN_MODIFY);
+            ghostsWatch = ::inotify_add_watch(watch, At("ghosts").c_str(), IN_CREATE);
+        }
+        round = roundNumber;
+        at = static_cast<KillAt>(roundNumber % static_cast<int>(KillAt::kCount));
+        storeEvents = 0;
+        storeKillAt = std::uniform_int_distribution<int>(1, 8)(rng);
+        killAt.reset();
+        started = Clock::now();
+        pid = StartGame(dir.path(), At("finish.script"), "6");
+    }
+
+    // Reads what happened in the folder; true when the kill is due now.
+    bool Watch(std::mt19937& rng) {
+        alignas(inotify_event) char buf[8192];
+        bool now = false;
+        for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+            for (char* p = buf; p < buf + n;) {
+                const auto* ev = reinterpret_cast<const inotify_event*>(p);
+                p += sizeof(inotify_event) + ev->len;
+                const std::string name = ev->len ? ev->name : "";
+                const bool save = name.rfind("Save.json", 0) == 0;
+                const bool store = name.rfind(bp::LocalGamesServices::kFileName, 0) == 0;
+                switch (at) {
+                    case KillAt::SaveWrite: now = now || (save && name != "Save.json" && (ev->mask & IN_CREATE)); break;
+                    case KillAt::GhostWrite: now = now || (ev->wd == ghostsWatch && (ev->mask & IN_CREATE)); break;
+                    case KillAt::ScoreReport: now = now || (store && ++storeEvents == storeKillAt); break;
+                    default:
+                        if (!killAt && name == "Save.json" && (ev->mask & IN_MOVED_TO))
+                            killAt = Clock::now() + milliseconds(std::uniform_int_distribution<int>(0, 200)(rng));
+                }
+            }
+        }
+        return now || (killAt && Clock::now() >= *killAt);
+    }
+};
+
+TEST(KillMidSave, ALevelFinishKilledAnywhereLeavesSaveBestRunAndScoreWhole) {
+    constexpr int kSlots = 4;                      // games at once, each in its own folder
+    constexpr auto kRoundLimit = std::chrono::seconds(90);  // a ride to the line and the menu
+    // The autopilot reaches the line of level 1 near frame 1640; the menu reports the total.
+    const std::string script = "30 hold Left\n+20 release Left\n1720 click FinishMenuButton\n+40 quit\n";
+    const Save before = Initial();
+    std::mt19937 rng(4321);
+    std::array<Slot, kSlots> slots;
+
+    // A finish left alone, for what a whole one leaves.
+    Finished after;
+    {
+        Slot& s = slots[0];
+        s.Start(before, script, rng, 0, false);
+        int status = 0;
+        const auto until = Clock::now() + kRoundLimit;
+        while (::waitpid(s.pid, &status, WNOHANG) == 0 && Clock::now() < until)
+            std::this_thread::sleep_for(milliseconds(20));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not finish by itself";
+        s.pid = -1;
+        const auto record = SaveFromJson(save_test::ReadSave(s.At("Save.json")));
+        ASSERT_TRUE(record) << "no whole save after the finish";
+        after.record = *record;
+        ASSERT_GT(after.record.coins, before.coins) << "the autopilot did not win the level";
+        after.ghost = save_test::ReadText(s.At("ghosts/c1l1.bin"));
+        ASSERT_FALSE(after.ghost.empty());
+        std::string complaint;
+        const auto rows = Board(s.dir.path(), &complaint);
+        ASSERT_EQ(rows.size(), 1u) << complaint;
+        after.reported = rows[0].score;
+        ASSERT_EQ(after.reported, after.record.score) << "the menu reports the finish's total";
+    }
+
+    const int runs = Runs();
+    int started = 0, done = 0, exitedFirst = 0;
+    std::array<int, static_cast<int>(KillAt::kCount)> killed{};
+    const auto t0 = Clock::now();
+    for (Slot& s : slots)
+        if (started < runs) s.Start(before, script, rng, started++, true);
+    while (done < runs) {
+        std::vector<pollfd> fds;
+        for (Slot& s : slots)
+            if (s.pid > 0) fds.push_back({s.watch, POLLIN, 0});
+        ::poll(fds.data(), fds.size(), 5);
+        for (Slot& s : slots) {
+            if (s.pid <= 0) continue;
+            SCOPED_TRACE("run " + std::to_string(s.round) + ", " + NameOf(s.at));
+            int status = 0;
+            const bool due = s.Watch(rng);
+            if (::waitpid(s.pid, &status, WNOHANG) == s.pid) {
+                ++exitedFirst;  // the moment never came before its quit
+            } else if (due || Clock::now() - s.started > kRoundLimit) {
+                ASSERT_TRUE(due) << "the game neither finished nor wrote within " << kRoundLimit.count() << " s";
+                ::kill(s.pid, SIGKILL);
+                ASSERT_EQ(::waitpid(s.pid, &status, 0), s.pid);
+                ++killed[static_cast<int>(s.at)];
+            } else {
+                continue;
+            }
+            s.pid = -1;
+            ++done;
+            const std::string problem = CheckFinish(s.dir.path(), before, after);
+            ASSERT_EQ(problem, "");
+            if (started < runs) s.Start(before, script, rng, started++, true);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    std::printf("kill test at a level finish: %d runs in %.0f s, killed %d mid the save, %d mid the best "
+                "run, %d mid the score report, %d after the save; %d ended first; nothing lost\n",
+                runs, seconds, killed[0], killed[1], killed[2], killed[3], exitedFirst);
+    EXPECT_LT(exitedFirst, runs / 4) << "most kills must land in the finish";
 }
 
 }  // namespace
