@@ -54,12 +54,13 @@ int Runs() {
 }
 
 // The game at build index `scene`, played by the script (and the autopilot in a ride).
-pid_t StartGame(const std::string& dir, const std::string& script, const char* scene = "1") {
+pid_t StartGame(const std::string& dir, const std::string& script, const char* scene = "1",
+                const char* window = "320x240") {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
-        execl(BP_GAME_EXE, BP_GAME_EXE, "--headless", "--window", "320x240", "--scene", scene,
+        execl(BP_GAME_EXE, BP_GAME_EXE, "--headless", "--window", window, "--scene", scene,
               "--autopilot", "--ads", "never", "--data-dir", dir.c_str(), "--script", script.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
@@ -241,7 +242,7 @@ struct Slot {
         storeKillAt = std::uniform_int_distribution<int>(1, 8)(rng);
         killAt.reset();
         started = Clock::now();
-        pid = StartGame(dir.path(), At("finish.script"), "6");
+        pid = StartGame(dir.path(), At("finish.script"), "6", "160x120");  // the least to draw
     }
 
     // Reads what happened in the folder; true when the kill is due now.
