@@ -32,7 +32,7 @@ std::string CopyOf(const std::string& path, const std::string& text) {
         const std::string copy = path + kAside + "-" + std::to_string(n);
         if (!bp::PathTaken(copy)) break;
         std::string held;
-        if (bp::ReadFile(copy, &held) && held == text) return copy;
+        if (bp::ReadFile(copy, &held, SaveSystem::kMaxFileBytes) && held == text) return copy;
     }
     return {};
 }
