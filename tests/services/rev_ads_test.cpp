@@ -214,7 +214,13 @@ TEST_F(GiftTest, AFailedLoadSaysSoAndOffersNothing) {
             Click(*e.Find("GreatButton"));
         }
         e.ads().fill = bp::AdFill::Never;
-        OpenAndLoad();
+        // The screen greys its gift button once the gift is taken; the placement still loads.
+        if (giftTaken) {
+            Rev().OpenLoad();
+            Frames(3);
+        } else {
+            OpenAndLoad();
+        }
         Frames(5);
         EXPECT_EQ(Rev().loadText->text(), "Ads Error. Check your internet connection and try later.");
         EXPECT_TRUE(Rev().loadPan->activeSelf());
