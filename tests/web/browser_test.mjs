@@ -79,6 +79,17 @@ async function tapObject(page, touch, name) {
   await touch.tap(await centre(page, name));
 }
 
+// Taps an object once it is on screen (a panel may still be opening).
+async function tapWhenShown(page, touch, name, ms = 10000) {
+  const until = Date.now() + ms;
+  for (;;) {
+    try { return await tapObject(page, touch, name); } catch (e) {
+      if (Date.now() > until) throw e;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+}
+
 async function openGame(browser) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
@@ -125,6 +136,8 @@ async function main() {
     if (shots) await page.screenshot({ path: join(shots, 'menu.png') });
     const before = await page.evaluate(() => JSON.parse(UTF8ToString(Module._bp_status())));
     await tapObject(page, touch, 'PlayButton');
+    // A new player's first Play offers the slides; this one just plays.
+    await tapWhenShown(page, touch, 'JustPlayButton');
     await waitFor(page, 'chapter selection', (s) => s.scene === 3);
     await tapObject(page, touch, 'EnterButton');
     await waitFor(page, 'level selection', (s) => s.scene === 5);
