@@ -137,8 +137,8 @@ enum class KillAt {
     SaveWrite,    // the finish's save file is being written
     GhostWrite,   // the best run is being written, the save just replaced
     ScoreReport,  // the menu's leaderboard store is being written
-    AfterSave,    // up to 0.2 s after the finish's save: the best run, the menu, the report
-    kCount,
+    AfterSave,    // any time from the finish's save to the quit: the best run, the menu, the report
+    kCount,       // none: the game is only watched
 };
 const char* NameOf(KillAt k) {
     switch (k) {
@@ -210,6 +210,7 @@ struct Slot {
     int round = -1;
     KillAt at = KillAt::SaveWrite;
     int storeEvents = 0, storeKillAt = 0;  // ScoreReport: kill at this event of the store
+    std::optional<Clock::time_point> savedAt;  // the finish's save replaced the file
     std::optional<Clock::time_point> killAt;
     Clock::time_point started;
 
@@ -223,30 +224,29 @@ struct Slot {
     std::string At(const std::string& name) const { return dir.At(name); }
 
     // A fresh folder holding `record` and the script, the watch set, the game started.
-    void Start(const Save& record, const std::string& script, std::mt19937& rng, int roundNumber, bool watched) {
+    void Start(const Save& record, const std::string& script, std::mt19937& rng, int roundNumber, KillAt kind) {
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path(), ec);
         save_test::WriteSave(At("Save.json"), SaveToJson(record));
         fs::create_directory(At("ghosts"));  // watched from the start, as the finish writes into it
         save_test::WriteText(At("finish.script"), script);
         if (watch >= 0) ::close(watch);
-        watch = -1;
-        if (watched) {
-            watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-            ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO | IN_MODIFY);
-            ghostsWatch = ::inotify_add_watch(watch, At("ghosts").c_str(), IN_CREATE);
-        }
+        watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ::inotify_add_watch(watch, dir.path().c_str(), IN_CREATE | IN_MOVED_TO | IN_MODIFY);
+        ghostsWatch = ::inotify_add_watch(watch, At("ghosts").c_str(), IN_CREATE);
         round = roundNumber;
-        at = static_cast<KillAt>(roundNumber % static_cast<int>(KillAt::kCount));
+        at = kind;
         storeEvents = 0;
         storeKillAt = std::uniform_int_distribution<int>(1, 8)(rng);
+        savedAt.reset();
         killAt.reset();
         started = Clock::now();
         pid = StartGame(dir.path(), At("finish.script"), "6", "160x120");  // the least to draw
     }
 
-    // Reads what happened in the folder; true when the kill is due now.
-    bool Watch(std::mt19937& rng) {
+    // Reads what happened in the folder; true when the kill is due now. AfterSave kills up to
+    // `window` after the finish's save.
+    bool Watch(std::mt19937& rng, milliseconds window) {
         alignas(inotify_event) char buf[8192];
         bool now = false;
         for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
@@ -260,9 +260,12 @@ struct Slot {
                     case KillAt::SaveWrite: now = now || (save && name != "Save.json" && (ev->mask & IN_CREATE)); break;
                     case KillAt::GhostWrite: now = now || (ev->wd == ghostsWatch && (ev->mask & IN_CREATE)); break;
                     case KillAt::ScoreReport: now = now || (store && ++storeEvents == storeKillAt); break;
-                    default:
-                        if (!killAt && name == "Save.json" && (ev->mask & IN_MOVED_TO))
-                            killAt = Clock::now() + milliseconds(std::uniform_int_distribution<int>(0, 200)(rng));
+                    default: break;
+                }
+                if (!savedAt && name == "Save.json" && (ev->mask & IN_MOVED_TO)) {
+                    savedAt = Clock::now();
+                    if (at == KillAt::AfterSave)
+                        killAt = *savedAt + milliseconds(std::uniform_int_distribution<int64_t>(0, window.count())(rng));
                 }
             }
         }
@@ -279,17 +282,23 @@ TEST(KillMidSave, ALevelFinishKilledAnywhereLeavesSaveBestRunAndScoreWhole) {
     std::mt19937 rng(4321);
     std::array<Slot, kSlots> slots;
 
-    // A finish left alone, for what a whole one leaves.
+    // A finish left alone, for what a whole one leaves and how long it writes.
     Finished after;
+    milliseconds window{0};
     {
         Slot& s = slots[0];
-        s.Start(before, script, rng, 0, false);
+        s.Start(before, script, rng, 0, KillAt::kCount);
         int status = 0;
         const auto until = Clock::now() + kRoundLimit;
-        while (::waitpid(s.pid, &status, WNOHANG) == 0 && Clock::now() < until)
-            std::this_thread::sleep_for(milliseconds(20));
+        while (::waitpid(s.pid, &status, WNOHANG) == 0 && Clock::now() < until) {
+            s.Watch(rng, window);
+            std::this_thread::sleep_for(milliseconds(1));
+        }
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game did not finish by itself";
         s.pid = -1;
+        s.Watch(rng, window);
+        ASSERT_TRUE(s.savedAt) << "the finish saved nothing";
+        window = std::chrono::duration_cast<milliseconds>(Clock::now() - *s.savedAt);
         const auto record = SaveFromJson(save_test::ReadSave(s.At("Save.json")));
         ASSERT_TRUE(record) << "no whole save after the finish";
         after.record = *record;
@@ -307,8 +316,9 @@ TEST(KillMidSave, ALevelFinishKilledAnywhereLeavesSaveBestRunAndScoreWhole) {
     int started = 0, done = 0, exitedFirst = 0;
     std::array<int, static_cast<int>(KillAt::kCount)> killed{};
     const auto t0 = Clock::now();
+    const auto kindOf = [](int round) { return static_cast<KillAt>(round % static_cast<int>(KillAt::kCount)); };
     for (Slot& s : slots)
-        if (started < runs) s.Start(before, script, rng, started++, true);
+        if (started < runs) s.Start(before, script, rng, started, kindOf(started)), ++started;
     while (done < runs) {
         std::vector<pollfd> fds;
         for (Slot& s : slots)
@@ -318,7 +328,7 @@ TEST(KillMidSave, ALevelFinishKilledAnywhereLeavesSaveBestRunAndScoreWhole) {
             if (s.pid <= 0) continue;
             SCOPED_TRACE("run " + std::to_string(s.round) + ", " + NameOf(s.at));
             int status = 0;
-            const bool due = s.Watch(rng);
+            const bool due = s.Watch(rng, window);
             if (::waitpid(s.pid, &status, WNOHANG) == s.pid) {
                 ++exitedFirst;  // the moment never came before its quit
             } else if (due || Clock::now() - s.started > kRoundLimit) {
@@ -333,13 +343,14 @@ TEST(KillMidSave, ALevelFinishKilledAnywhereLeavesSaveBestRunAndScoreWhole) {
             ++done;
             const std::string problem = CheckFinish(s.dir.path(), before, after);
             ASSERT_EQ(problem, "");
-            if (started < runs) s.Start(before, script, rng, started++, true);
+            if (started < runs) s.Start(before, script, rng, started, kindOf(started)), ++started;
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     std::printf("kill test at a level finish: %d runs in %.0f s, killed %d mid the save, %d mid the best "
-                "run, %d mid the score report, %d after the save; %d ended first; nothing lost\n",
-                runs, seconds, killed[0], killed[1], killed[2], killed[3], exitedFirst);
+                "run, %d mid the score report, %d in the %lld ms after the save; %d ended first; nothing lost\n",
+                runs, seconds, killed[0], killed[1], killed[2], killed[3], static_cast<long long>(window.count()),
+                exitedFirst);
     EXPECT_LT(exitedFirst, runs / 4) << "most kills must land in the finish";
 }
 
