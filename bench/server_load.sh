@@ -55,7 +55,7 @@ if [[ " $backends " == *" postgresql "* ]]; then
 fi
 
 board=free-play
-middle=524288  # the bench players' score: the middle of the seeded scores 0..2^20
+middle=524288  # where the load's own players score: halfway up the filler rows' 0..1048576
 players=$((connections * 4))  # the bench's own players, whose tokens wrk sends: four a connection
 
 # Starts the server on a free port over the store in "$@"; sets $port.
@@ -102,7 +102,7 @@ load() {
     ' "$work/wrk.txt"
 }
 
-# The seeded rows: $1 players, each with a row on the board; the bench's players in the middle.
+# Filler rows: $1 players, each with one row on the board; the load's own players rank among them.
 seed_sql_sqlite() {
     cat <<EOF
 BEGIN;
@@ -191,7 +191,7 @@ for backend in $backends; do
             *) echo "server_load: unknown backend $backend" >&2; exit 2 ;;
         esac
 
-        # The schema and the bench's players through the API, then the seeded rows by SQL.
+        # The schema and the load's own players through the API, then the filler rows by SQL.
         start_server "${store[@]}"
         : >"$work/tokens"; : >"$work/ids"
         for i in $(seq "$players"); do
