@@ -40,9 +40,6 @@ target_include_directories(SQLite::SQLite3 INTERFACE "${BP_WEB_PREFIX}/include")
 target_link_libraries(SQLite::SQLite3 INTERFACE "${_lib}/libsqlite3.a")
 
 
-# Fonts and assets live in the page's packed file system, where the game looks for them.
-set(BP_FONT_FILE "/fonts/DejaVuSans.ttf")
-set(BP_FONT_BOLD_FILE "/fonts/DejaVuSans-Bold.ttf")
 set(BP_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 set(BP_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 

@@ -270,10 +270,9 @@ TTF_Font* RenderCache::Font(int px, bool bold, int outline) {
     const int key = (px << 8) | (outline << 1) | (bold ? 1 : 0);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? BP_FONT_BOLD_FILE : BP_FONT_FILE, px);
+    TTF_Font* f = TTF_OpenFont((bold ? boldFontFile : fontFile).c_str(), px);
     if (!f) {
-        log.Warn("render", std::string("cannot open font: ") + TTF_GetError() +
-                               "; install fonts-dejavu-core");
+        log.Warn("render", std::string("cannot open font: ") + TTF_GetError());
     } else if (outline > 0) {
         TTF_SetFontOutline(f, outline);
     }

@@ -51,6 +51,8 @@ public:
     SDL_Renderer* r = nullptr;
     uint64_t frame = 0;
     RenderStats* statsOut = nullptr;
+    // The game's two faces, among its assets (set once by the renderer).
+    std::string fontFile, boldFontFile;
 
     // Keyed by the asset's relative path, so a frame builds no path strings.
     const SvgInfo& Info(const Engine& e, const std::string& rel) override;

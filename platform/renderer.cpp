@@ -179,6 +179,10 @@ struct Renderer::Impl {
         cache.r = r;
         cache.frame = frame;
         cache.statsOut = &stats;
+        if (cache.fontFile.empty()) {
+            cache.fontFile = e.AssetPath("fonts/DejaVuSans.ttf");
+            cache.boldFontFile = e.AssetPath("fonts/DejaVuSans-Bold.ttf");
+        }
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(r, &ow, &oh);
         if (ow != e.screenWidth() || oh != e.screenHeight()) e.SetScreenSize(ow, oh);

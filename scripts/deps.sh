@@ -3,7 +3,7 @@
 # packages named as arguments (a test's database server, a benchmark's load tool) as well.
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
-libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-dejavu-core
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
 libbox2d-dev libopenal-dev libopenal1 nlohmann-json3-dev libssl-dev libsqlite3-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
