@@ -65,7 +65,10 @@ struct HttpServer::Impl {
     std::mutex logMutex;
     httplib::Server http;
 
-    Impl(Api& a, HttpSettings s, std::ostream& l) : api(a), settings(std::move(s)), log(l) {}
+    const StaticFiles* files;
+
+    Impl(Api& a, HttpSettings s, std::ostream& l, const StaticFiles* f)
+        : api(a), settings(std::move(s)), log(l), files(f) {}
 
     // The client: the peer, or what a trusted proxy says the client was.
     std::string Address(const httplib::Request& req) const {
@@ -79,6 +82,7 @@ struct HttpServer::Impl {
     }
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
+        if (files && !Api::Serves(req.path)) return ServeFile(req, res);
         ApiRequest in;
         in.method = req.method;
         in.path = req.path;
@@ -90,6 +94,24 @@ struct HttpServer::Impl {
         res.status = out.status;
         for (const auto& [key, value] : out.headers) res.set_header(key, value);
         res.set_content(out.body, "application/json");
+    }
+
+    void ServeFile(const httplib::Request& req, httplib::Response& res) {
+        FileAnswer out = files->Serve({req.method, req.path, req.get_header_value("Accept-Encoding"),
+                                       req.get_header_value("If-None-Match")});
+        res.status = out.status;
+        for (const auto& [key, value] : out.headers) res.set_header(key, value);
+        if (!out.file) return;  // an error's body comes from the error handler
+        if (out.file->size() == 0) return res.set_content("", out.contentType);
+        // A provider with a length is sent as it is: the library compresses only bodies it holds.
+        std::shared_ptr<ServedFile> file = std::move(out.file);
+        res.set_content_provider(file->size(), out.contentType,
+                                 [file](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     std::string chunk;
+                                     const size_t n = std::min<size_t>(length, 256 * 1024);
+                                     // A read error ends the connection mid-answer.
+                                     return file->Read(offset, n, &chunk) && sink.write(chunk.data(), n);
+                                 });
     }
 
     void Log(const httplib::Request& req, const httplib::Response& res) {
@@ -108,8 +130,8 @@ struct HttpServer::Impl {
     }
 };
 
-HttpServer::HttpServer(Api& api, HttpSettings settings, std::ostream& log)
-    : impl_(std::make_unique<Impl>(api, std::move(settings), log)) {
+HttpServer::HttpServer(Api& api, HttpSettings settings, std::ostream& log, const StaticFiles* files)
+    : impl_(std::make_unique<Impl>(api, std::move(settings), log, files)) {
     httplib::Server& http = impl_->http;
     Impl* impl = impl_.get();
     const size_t threads = static_cast<size_t>(std::max(1, impl->settings.threads));
@@ -130,6 +152,7 @@ HttpServer::HttpServer(Api& api, HttpSettings settings, std::ostream& log)
     http.Put(".*", serve);
     http.Delete(".*", serve);
     http.Patch(".*", serve);
+    http.Options(".*", serve);
     // What the library refuses itself (a body over the limit, a broken request) in the API's form.
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "server/api.h"
+#include "server/static_files.h"
 
 // The HTTP/1.1 side (cpp-httplib): connections, keep-alive, the body limit, one log line a
-// request, and every request handed to the Api.
+// request, and every request handed to the Api, or, with a web folder, the API's paths to the
+// Api and the others to the folder's files.
 namespace server {
 
 struct HttpSettings {
@@ -22,7 +24,7 @@ struct HttpSettings {
 
 class HttpServer {
 public:
-    HttpServer(Api& api, HttpSettings settings, std::ostream& log);
+    HttpServer(Api& api, HttpSettings settings, std::ostream& log, const StaticFiles* files = nullptr);
     ~HttpServer();
 
     // Binds the address; false when it cannot. port() is the bound port afterwards.

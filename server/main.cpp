@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
         const std::unique_ptr<server::Store> store = Open(*options);
         const server::ScoreRules rules;
         server::Api api(*store, rules, options->limits, &server::Api::SystemClock);
-        server::HttpServer http(api, options->http, std::cout);
+        std::unique_ptr<server::StaticFiles> files;
+        if (!options->webDir.empty()) files = std::make_unique<server::StaticFiles>(options->webDir);
+        server::HttpServer http(api, options->http, std::cout, files.get());
         if (!http.Bind()) {
             std::cerr << "balancepoint-server: cannot listen on " << options->http.host << ":" << options->http.port
                       << "\n";
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
                                                                          : options->http.host)
                   << ":" << http.port() << " (store: "
                   << (options->database.empty() ? "sqlite in " + options->dataDir : std::string("postgresql"))
-                  << ", schema " << store->SchemaVersion() << ")" << std::endl;
+                  << ", schema " << store->SchemaVersion() << ")"
+                  << (files ? ", web build from " + options->webDir : std::string()) << std::endl;
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

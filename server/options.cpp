@@ -17,6 +17,7 @@ const char* const kUsage =
     "  --address-rate R        writes a second per client address (default 10; 0: no limit)\n"
     "  --address-burst N       writes at once per client address (default 60)\n"
     "  --trust-proxy ADDR      believe X-Forwarded-For from this peer (repeatable)\n"
+    "  --web DIR               also serve the web build in DIR (paths outside /v1/ and /healthz)\n"
     "  --version, --help\n";
 
 namespace {
@@ -89,6 +90,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             ok = Number(v, 0.0, &o.limits.addressRate);
         } else if (a == "--address-burst") {
             ok = Number(v, 1.0, &o.limits.addressBurst);
+        } else if (a == "--web") {
+            ok = !v.empty();
+            o.webDir = v;
         } else if (a == "--trust-proxy") {
             o.http.trustedProxies.push_back(v);
         } else {

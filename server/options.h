@@ -15,6 +15,7 @@ struct Options {
     WriteLimits limits;
     std::string dataDir;   // SQLite store's folder (the default store)
     std::string database;  // postgresql://... instead, when given
+    std::string webDir;    // the web build's folder, served beside the API; empty: none
     bool help = false, version = false;
 };
 

@@ -2,31 +2,18 @@
 // -> level -> ride with the throttle held until the front lifts -> pause -> menu; then reloads
 // the page and checks that the run's progress is still there; then plants a damaged save in
 // IndexedDB and checks that the game sets it aside and starts.
-//   node browser_test.mjs [BUILD_DIR]   (default ../../build/web/app)
-// BP_CHROMIUM names the browser (default: chromium on PATH). Screenshots go to BP_WEB_SHOTS.
+//   node browser_test.mjs [BUILD_DIR]   (default: the web build's site folder)
+// The score server serves the page (BP_SERVER names it). BP_CHROMIUM names the browser
+// (default: chromium on PATH). Screenshots go to BP_WEB_SHOTS.
 import { existsSync, mkdirSync, statSync, readdirSync } from 'node:fs';
-import { gzipSync } from 'node:zlib';
-import { readFileSync } from 'node:fs';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
+import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { serve } from '../../scripts/web/serve.mjs';
+import { browserArgs, findChromium } from './chromium.mjs';
+import { defaultWebDir, startScoreServer } from './score_server.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const buildDir = resolve(process.argv[2] || join(here, '../../build/web/app'));
+const buildDir = resolve(process.argv[2] || defaultWebDir);
 const shots = process.env.BP_WEB_SHOTS || '';
-const port = Number(process.env.BP_WEB_PORT || 18080 + Math.floor(Math.random() * 1000));
-
-function findChromium() {
-  if (process.env.BP_CHROMIUM) return process.env.BP_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch { /* try the next */ }
-  }
-  throw new Error('no chromium on PATH; set BP_CHROMIUM');
-}
+let origin = '';
 
 let failures = 0;
 function check(ok, what) {
@@ -97,7 +84,7 @@ async function openGame(browser) {
   page.on('console', (m) => logs.push(m.text()));
   page.on('pageerror', (e) => logs.push(`pageerror: ${e.message}`));
   const t0 = Date.now();
-  await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'domcontentloaded' });
+  await page.goto(`${origin}/`, { waitUntil: 'domcontentloaded' });
   const menu = await waitFor(page, 'the main menu', (s) => s.scene === 0 && s.frames > 2, 30000);
   return { page, logs, firstMenuMs: Date.now() - t0, menu };
 }
@@ -105,18 +92,18 @@ async function openGame(browser) {
 async function main() {
   if (!existsSync(join(buildDir, 'index.html'))) throw new Error(`no build in ${buildDir}`);
   if (shots) mkdirSync(shots, { recursive: true });
-  const sizes = readdirSync(buildDir).filter((f) => /^index\.(js|wasm|data|html)$/.test(f))
-    .map((f) => ({ f, plain: statSync(join(buildDir, f)).size, gz: gzipSync(readFileSync(join(buildDir, f))).length }));
-  const total = sizes.reduce((a, s) => ({ plain: a.plain + s.plain, gz: a.gz + s.gz }), { plain: 0, gz: 0 });
-  console.log(`download: ${(total.plain / 1e6).toFixed(2)} MB plain, ${(total.gz / 1e6).toFixed(2)} MB gzip`);
-  for (const s of sizes) console.log(`  ${s.f}: ${(s.plain / 1e6).toFixed(2)} MB, ${(s.gz / 1e6).toFixed(2)} MB gzip`);
+  // What the server sends: each file, or its precompressed sibling when there is one.
+  const size = (n) => (existsSync(join(buildDir, n)) ? statSync(join(buildDir, n)).size : null);
+  const sizes = readdirSync(buildDir).filter((f) => !/\.(br|gz)$/.test(f))
+    .map((f) => ({ f, plain: size(f), gz: size(`${f}.gz`) ?? size(f), br: size(`${f}.br`) ?? size(f) }));
+  const total = sizes.reduce((a, s) => ({ plain: a.plain + s.plain, gz: a.gz + s.gz, br: a.br + s.br }), { plain: 0, gz: 0, br: 0 });
+  const mb = (n) => (n / 1e6).toFixed(2);
+  console.log(`download: ${mb(total.plain)} MB plain, ${mb(total.gz)} MB gzip, ${mb(total.br)} MB Brotli`);
+  for (const s of sizes) console.log(`  ${s.f}: ${mb(s.plain)} MB, ${mb(s.gz)} MB gzip, ${mb(s.br)} MB Brotli`);
 
-  const server = await serve(buildDir, port);
-  const args = ['--headless=new', '--disable-gpu-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-quic', '--autoplay-policy=no-user-gesture-required', '--touch-events=enabled'];
-  // Chromium will not start as root with its sandbox on; only then is it turned off.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const server = await startScoreServer({ web: buildDir });
+  origin = server.url;
+  const args = browserArgs();
   const userDataDir = join(process.env.TMPDIR || '/tmp', `bp-web-${process.pid}`);
   const browser = await puppeteer.launch({ executablePath: findChromium(), args, userDataDir, headless: true });
   try {
@@ -242,7 +229,7 @@ async function main() {
     await page.close();
   } finally {
     await browser.close();
-    server.close();
+    await server.stop();
   }
 }
 

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Makes the folder the score server serves from the browser build: scripts/web/site.sh APP SITE
+# The page's files are copied from APP; the big ones get their content's hash in their names
+# (index.HASH.wasm, index.HASH.data: cached for good, a new build is a new name) and index.js
+# is pointed at them; every file worth it gets a Brotli (NAME.br) and a gzip (NAME.gz) sibling.
+# Build leftovers stay behind. SITE is replaced whole, through SITE.new.
+set -eu
+app="$1"
+site="$2"
+new="$site.new"
+rm -rf "$new"
+mkdir -p "$new"
+for f in "$app"/*; do
+    case "${f##*/}" in
+        *.html | *.js | *.mjs | *.css | *.json | *.webmanifest | *.svg | *.png | *.ico | *.wasm | *.data) cp -p "$f" "$new/" ;;
+    esac
+done
+
+# The loader names each big file once; a changed Emscripten that names them otherwise stops here.
+hashed() {
+    name="$1" ext="$2" pattern="$3"
+    hash="$(sha256sum "$new/$name.$ext" | cut -c1-16)"
+    mv "$new/$name.$ext" "$new/$name.$hash.$ext"
+    if [ "$(grep -c "$pattern\"$name\.$ext\"" "$new/index.js")" != 1 ]; then
+        echo "site.sh: index.js does not load $name.$ext as $pattern\"$name.$ext\"" >&2
+        exit 1
+    fi
+    sed -i "s/$pattern\"$name\.$ext\"/$pattern\"$name.$hash.$ext\"/" "$new/index.js"
+}
+hashed index wasm 'wasmBinaryFile='
+hashed index data 'REMOTE_PACKAGE_BASE='
+touch -r "$app/index.js" "$new/index.js"
+
+# Brotli at its best (slow, once a build) and gzip beside it, in parallel; a sibling that is
+# not smaller than its file is dropped.
+pids=""
+for f in "$new"/*; do
+    case "$f" in *.png) continue ;; esac
+    [ "$(wc -c <"$f")" -gt 1024 ] || continue
+    (brotli -q 11 -f -o "$f.br" "$f" && gzip -9 -n -c "$f" >"$f.gz" &&
+        for c in "$f.br" "$f.gz"; do [ "$(wc -c <"$c")" -lt "$(wc -c <"$f")" ] || rm -f "$c"; done) &
+    pids="$pids $!"
+done
+for p in $pids; do wait "$p"; done
+
+rm -rf "$site"
+mv "$new" "$site"

@@ -1,0 +1,96 @@
+// How fast the web build reaches its first drawn menu on a phone-shaped page, and how many bytes
+// it takes: a benchmark that prints, never asserts.
+//   node load_bench.mjs [URL]
+// Without URL it starts the score server on the web build (BP_WEB_DIR, default the folder
+// scripts/web.sh builds). Each profile loads the page BP_LOAD_RUNS times (default 5) in a fresh
+// browser context (an empty cache), then once more in the same context (a repeat visit), and
+// prints the medians. BP_LOAD_PROFILES picks profiles by name (default "unthrottled,4g").
+import { resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { browserArgs, findChromium } from './chromium.mjs';
+import { defaultWebDir, startScoreServer } from './score_server.mjs';
+
+const runs = Math.max(1, Number(process.env.BP_LOAD_RUNS || 5));
+const PROFILES = {
+  unthrottled: null,
+  // A 4G phone: 9 Mbit/s down, 150 ms round trip; the upload is not what a first start waits on.
+  '4g': { offline: false, latency: 150, downloadThroughput: (9e6 / 8), uploadThroughput: -1 },
+};
+const chosen = (process.env.BP_LOAD_PROFILES || 'unthrottled,4g').split(',').map((s) => s.trim()).filter(Boolean);
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = Math.floor(s.length / 2);
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+
+// One navigation: milliseconds to the first drawn menu, and what crossed the network.
+async function load(page, cdp, url) {
+  const sizes = new Map();
+  const onResponse = (e) => sizes.set(e.requestId, { url: e.response.url, encoding: e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || '', status: e.response.status, fromCache: e.response.fromDiskCache || e.response.fromServiceWorker });
+  const onFinished = (e) => { const s = sizes.get(e.requestId); if (s) s.bytes = e.encodedDataLength; };
+  cdp.on('Network.responseReceived', onResponse);
+  cdp.on('Network.loadingFinished', onFinished);
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
+  const end = Date.now() + 120000;
+  for (;;) {
+    const s = await page.evaluate(() => {
+      if (!window.Module || !Module.calledRun || !Module._bp_status) return null;
+      return JSON.parse(UTF8ToString(Module._bp_status()));
+    }).catch(() => null);
+    if (s && s.scene === 0 && s.frames > 2) break;
+    if (Date.now() > end) throw new Error('no menu within two minutes');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  const ms = Date.now() - t0;
+  await new Promise((r) => setTimeout(r, 300));  // the last loadingFinished events
+  cdp.off('Network.responseReceived', onResponse);
+  cdp.off('Network.loadingFinished', onFinished);
+  const files = [...sizes.values()];
+  return { ms, bytes: files.reduce((a, f) => a + (f.bytes || 0), 0), files };
+}
+
+async function main() {
+  let url = process.argv[2];
+  let server = null;
+  if (!url) {
+    const dir = resolve(process.env.BP_WEB_DIR || defaultWebDir);
+    server = await startScoreServer({ web: dir });
+    url = `${server.url}/`;
+  }
+  const browser = await puppeteer.launch({ executablePath: findChromium(), args: browserArgs(), headless: true });
+  try {
+    console.log(`load: ${url} at 915x412, DPR 2.625, ${runs} cold runs a profile`);
+    for (const name of chosen) {
+      if (!(name in PROFILES)) throw new Error(`unknown profile ${name}`);
+      const cold = [];
+      let warm = null;
+      for (let i = 0; i < runs; i++) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+        const cdp = await page.createCDPSession();
+        await cdp.send('Network.enable');
+        if (PROFILES[name]) await cdp.send('Network.emulateNetworkConditions', PROFILES[name]);
+        cold.push(await load(page, cdp, url));
+        if (i === runs - 1) warm = await load(page, cdp, url);
+        await context.close();
+      }
+      const last = cold[cold.length - 1];
+      console.log(`${name}: first start ${median(cold.map((r) => r.ms))} ms to the drawn menu ` +
+                  `(${cold.map((r) => r.ms).join(', ')}), ${(median(cold.map((r) => r.bytes)) / 1e6).toFixed(2)} MB ` +
+                  `in ${last.files.length} requests; repeat visit ${warm.ms} ms, ${(warm.bytes / 1e6).toFixed(3)} MB`);
+      for (const f of last.files.sort((a, b) => (b.bytes || 0) - (a.bytes || 0)))
+        console.log(`  ${f.status} ${((f.bytes || 0) / 1e6).toFixed(3)} MB ${f.encoding || 'identity'} ${f.url.replace(url, '')}`);
+    }
+  } finally {
+    await browser.close();
+    if (server) await server.stop();
+  }
+}
+
+main().catch((e) => {
+  console.error(`load bench failed: ${e.stack || e}`);
+  process.exit(1);
+});
