@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs what the browser build needs, only when it is missing: Emscripten, the tools that
 # unpack Debian source packages (and a deb-src entry so apt can find them), tclsh (SQLite
-# generates its one-file source with it), Chromium for the browser test.
+# generates its one-file source with it), Chromium for the browser test, brotli for the
+# served files' precompressed siblings.
 set -eu
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-PACKAGES="emscripten dpkg-dev chromium nodejs xz-utils tcl"
+PACKAGES="emscripten dpkg-dev chromium nodejs xz-utils tcl brotli"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
