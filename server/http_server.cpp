@@ -24,6 +24,7 @@ std::pair<const char*, const char*> LibraryError(int status) {
         case 405: return {"method_not_allowed", "that method is not allowed here"};
         case 413: return {"body_too_large", "the body is larger than the server takes"};
         case 414: return {"uri_too_long", "the address is too long"};
+        case 416: return {"range_not_satisfiable", "that range is not in the file"};
         case 431: return {"headers_too_large", "the headers are too large"};
         default: return {status >= 500 ? "internal" : "error", "the request failed"};
     }
@@ -98,19 +99,25 @@ struct HttpServer::Impl {
 
     void ServeFile(const httplib::Request& req, httplib::Response& res) {
         FileAnswer out = files->Serve({req.method, req.path, req.get_header_value("Accept-Encoding"),
-                                       req.get_header_value("If-None-Match")});
+                                       req.get_header_value("If-None-Match"), req.get_header_value("Range"),
+                                       req.get_header_value("If-Range")});
+        // The file server answers Range itself: the library's own ranges run past the end of the
+        // file (a range from beyond it gets a Content-Length near 2^64). The request is the
+        // library's own non-const object, handed on as const.
+        const_cast<httplib::Request&>(req).ranges.clear();
         res.status = out.status;
         for (const auto& [key, value] : out.headers) res.set_header(key, value);
         if (!out.file) return;  // an error's body comes from the error handler
-        if (out.file->size() == 0) return res.set_content("", out.contentType);
+        if (out.length == 0) return res.set_content("", out.contentType);
         // A provider with a length is sent as it is: the library compresses only bodies it holds.
         std::shared_ptr<ServedFile> file = std::move(out.file);
-        res.set_content_provider(file->size(), out.contentType,
-                                 [file](size_t offset, size_t length, httplib::DataSink& sink) {
+        const size_t start = out.offset;
+        res.set_content_provider(out.length, out.contentType,
+                                 [file, start](size_t offset, size_t length, httplib::DataSink& sink) {
                                      std::string chunk;
                                      const size_t n = std::min<size_t>(length, 256 * 1024);
                                      // A read error ends the connection mid-answer.
-                                     return file->Read(offset, n, &chunk) && sink.write(chunk.data(), n);
+                                     return file->Read(start + offset, n, &chunk) && sink.write(chunk.data(), n);
                                  });
     }
 

@@ -6,7 +6,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -135,6 +138,41 @@ bool Matches(std::string_view header, std::string_view etag) {
     return false;
 }
 
+std::optional<size_t> Number(std::string_view s) {
+    if (s.empty() || s.size() > 18) return std::nullopt;
+    size_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<size_t>(c - '0');
+    }
+    return v;
+}
+
+// The one byte range of a Range header over `size` bytes: {offset, length}; {size, 0} when it
+// cannot be met; nothing when the header is to be ignored (not bytes, several ranges, unreadable).
+std::optional<std::pair<size_t, size_t>> ByteRange(std::string_view header, size_t size) {
+    header = Trim(header);
+    if (header.substr(0, 6) != "bytes=") return std::nullopt;
+    header.remove_prefix(6);
+    if (header.find(',') != std::string_view::npos) return std::nullopt;
+    const size_t dash = header.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view a = Trim(header.substr(0, dash)), b = Trim(header.substr(dash + 1));
+    const std::pair<size_t, size_t> unmet{size, 0};
+    if (a.empty()) {  // the last b bytes
+        const auto n = Number(b);
+        if (!n) return std::nullopt;
+        if (*n == 0 || size == 0) return unmet;
+        const size_t length = std::min(*n, size);
+        return std::pair{size - length, length};
+    }
+    const auto first = Number(a);
+    const auto last = b.empty() ? std::optional<size_t>(SIZE_MAX) : Number(b);
+    if (!first || !last || *last < *first) return std::nullopt;
+    if (*first >= size) return unmet;
+    return std::pair{*first, std::min(*last, size - 1) - *first + 1};
+}
+
 int OpenBelow(int dir, const std::string& name, int flags) {
     int fd;
     do {
@@ -261,7 +299,26 @@ FileAnswer StaticFiles::Serve(const FileRequest& request) const {
         return answer;
     }
     if (!encoding.empty()) answer.headers.emplace_back("Content-Encoding", std::string(encoding));
+    answer.headers.emplace_back("Accept-Ranges", "bytes");
     answer.status = 200;
+    answer.length = file->size();
+    // A range of what this answer sends, unless If-Range names another version.
+    const auto range = request.range.empty() || (!request.ifRange.empty() && request.ifRange != etag)
+                           ? std::nullopt
+                           : ByteRange(request.range, file->size());
+    if (range && range->second == 0) {
+        answer.status = 416;
+        answer.headers.emplace_back("Content-Range", "bytes */" + std::to_string(file->size()));
+        return answer;
+    }
+    if (range) {
+        answer.status = 206;
+        answer.offset = range->first;
+        answer.length = range->second;
+        answer.headers.emplace_back("Content-Range", "bytes " + std::to_string(range->first) + "-" +
+                                                         std::to_string(range->first + range->second - 1) + "/" +
+                                                         std::to_string(file->size()));
+    }
     answer.file = std::move(file);
     return answer;
 }

@@ -16,6 +16,7 @@ struct FileRequest {
     std::string method;  // GET and HEAD are served, others refused
     std::string path;    // percent-decoded once, without the query
     std::string acceptEncoding, ifNoneMatch;
+    std::string range, ifRange;  // one byte range is served; several get the whole file
 };
 
 // An open file, read while its answer is sent.
@@ -39,7 +40,8 @@ struct FileAnswer {
     int status = 404;
     std::string contentType;
     std::vector<std::pair<std::string, std::string>> headers;
-    std::shared_ptr<ServedFile> file;  // the body of a 200
+    std::shared_ptr<ServedFile> file;  // the body of a 200 or 206
+    size_t offset = 0, length = 0;     // the part of it sent
 };
 
 class StaticFiles {

@@ -251,6 +251,47 @@ TEST_F(StaticFiles, HeadAnswersAsGetWithoutTheBody) {
     EXPECT_NE(head.head.find("Content-Encoding: br"), std::string::npos) << head.head;
 }
 
+TEST_F(StaticFiles, OneByteRangeOfWhatTheAnswerSends) {
+    const std::string etag = Get("/app.js")->get_header_value("ETag");
+    struct Case {
+        std::string range, ifRange, acceptEncoding;
+        int status;
+        std::string body, contentRange;
+    };
+    const Case cases[] = {
+        {"bytes=0-4", "", "", 206, "plain", "bytes 0-4/9"},
+        {"bytes=-3", "", "", 206, "app", "bytes 6-8/9"},
+        {"bytes=6-", "", "", 206, "app", "bytes 6-8/9"},
+        {"bytes=6-100", "", "", 206, "app", "bytes 6-8/9"},
+        {"bytes=0-3", "", "gzip", 206, "gzip", "bytes 0-3/8"},
+        {"bytes=0-4", etag, "", 206, "plain", "bytes 0-4/9"},
+        {"bytes=0-4", "\"an older build\"", "", 200, "plain app", ""},
+        {"bytes=9-", "", "", 416, "", "bytes */9"},
+        {"bytes=999999999-", "", "", 416, "", "bytes */9"},
+        {"bytes=-0", "", "", 416, "", "bytes */9"},
+        {"bytes=0-1,4-5", "", "", 200, "plain app", ""},
+        // What the library cannot read it refuses itself.
+        {"bytes=5-2", "", "", 416, "", ""},
+        {"items=0-1", "", "", 416, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range + " If-Range: " + c.ifRange + " Accept-Encoding: " + c.acceptEncoding);
+        httplib::Headers h{{"Range", c.range}};
+        if (!c.ifRange.empty()) h.emplace("If-Range", c.ifRange);
+        if (!c.acceptEncoding.empty()) h.emplace("Accept-Encoding", c.acceptEncoding);
+        const auto res = Get("/app.js", h);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange);
+        if (c.status == 416) {
+            EXPECT_EQ(nlohmann::json::parse(res->body, nullptr, false).value("error", ""), "range_not_satisfiable");
+            continue;
+        }
+        EXPECT_EQ(res->body, c.body);
+        EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(c.body.size()));
+    }
+}
+
 TEST_F(StaticFiles, NothingOutsideTheFolderNorBesideThePage) {
     struct Case {
         std::string target;
