@@ -1,0 +1,85 @@
+// The web build as the score server sends it to a phone's browser: every file worth it
+// compressed, the big ones under content-hashed names cached as immutable, the page itself
+// revalidated; a second visit downloads next to nothing and still reaches the menu.
+//   node load_test.mjs [SITE_DIR]   (default: the web build's site folder)
+import { resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { browserArgs, findChromium } from './chromium.mjs';
+import { defaultWebDir, startScoreServer } from './score_server.mjs';
+
+const site = resolve(process.argv[2] || defaultWebDir);
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+// Loads the page until its menu is drawn; the answers, by path.
+async function visit(page, url) {
+  const answers = new Map();
+  const onResponse = (r) => {
+    const path = new URL(r.url()).pathname;
+    if (r.request().method() === 'GET' && !answers.has(path))
+      answers.set(path, { status: r.status(), headers: r.headers(), cached: r.fromCache(), bytes: 0 });
+  };
+  page.on('response', onResponse);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const sizes = new Map();
+  const urls = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
+  cdp.on('Network.loadingFinished', (e) => sizes.set(urls.get(e.requestId), e.encodedDataLength));
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const end = Date.now() + 60000;
+  for (;;) {
+    const s = await page.evaluate(() => (window.Module && Module.calledRun && Module._bp_status
+      ? JSON.parse(UTF8ToString(Module._bp_status())) : null)).catch(() => null);
+    if (s && s.scene === 0 && s.frames > 2) break;
+    if (Date.now() > end) throw new Error('no menu within a minute');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  await new Promise((r) => setTimeout(r, 300));
+  page.off('response', onResponse);
+  await cdp.detach();
+  for (const [path, a] of answers) a.bytes = sizes.get(path) || 0;
+  return answers;
+}
+
+async function main() {
+  const server = await startScoreServer({ web: site });
+  const browser = await puppeteer.launch({ executablePath: findChromium(), args: browserArgs(), headless: true });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const first = await visit(page, `${server.url}/`);
+    const big = [...first].filter(([p]) => /\.(wasm|data)$/.test(p));
+    check(big.length === 2 && big.every(([p]) => /\.[0-9a-f]{16}\.(wasm|data)$/.test(p)),
+          `the wasm and data files come under hashed names (${big.map(([p]) => p).join(', ')})`);
+    check(big.every(([, a]) => /immutable/.test(a.headers['cache-control'] || '')), 'and are cached as immutable');
+    // Pictures are compressed already; files of a kilobyte or less are not worth it.
+    check([...first].every(([p, a]) => a.status === 200 &&
+          (/\.png$/.test(p) || a.headers['content-encoding'] || Number(a.headers['content-length']) <= 1024)),
+          `every file worth it comes compressed (${[...first].map(([p, a]) => `${p} ${a.status} ${a.headers['content-encoding'] || 'identity'}`).join('; ')})`);
+    check(first.get('/').headers['cache-control'] === 'no-cache' && first.get('/').headers.etag,
+          'the page itself is revalidated by its ETag');
+    const firstBytes = [...first.values()].reduce((n, a) => n + a.bytes, 0);
+
+    const again = await visit(page, `${server.url}/`);
+    const againBytes = [...again.values()].reduce((n, a) => n + a.bytes, 0);
+    check(big.every(([p]) => !again.has(p) || again.get(p).cached),
+          'a second visit takes the big files from the cache without asking');
+    check(againBytes < 20000, `a second visit reaches the menu with ${againBytes} bytes over the network (the first took ${firstBytes})`);
+    await page.close();
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+}
+
+main().then(() => {
+  console.log(failures ? `${failures} check(s) failed` : 'load test passed');
+  process.exit(failures ? 1 : 0);
+}, (e) => {
+  console.error(`load test failed: ${e.stack || e}`);
+  process.exit(1);
+});
