@@ -8,6 +8,7 @@
 #include <sys/time.h>
 
 #include <fstream>
+#include <thread>
 
 #include "tests/server/api_client.h"
 
@@ -290,6 +291,37 @@ TEST_F(StaticFiles, OneByteRangeOfWhatTheAnswerSends) {
         EXPECT_EQ(res->body, c.body);
         EXPECT_EQ(res->get_header_value("Content-Length"), std::to_string(c.body.size()));
     }
+}
+
+TEST_F(StaticFiles, AFileCutShortWhileSentEndsThatAnswerOnly) {
+    const fs::path big = site.web() / "big.data";
+    constexpr size_t kSize = 64 << 20;  // far more than the sockets buffer
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (size_t i = 0; i < kSize / block.size(); ++i) out << block;
+    }
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(server.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const std::string request = "GET /big.data HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    send(s, request.data(), request.size(), MSG_NOSIGNAL);
+    char buf[65536];
+    size_t got = static_cast<size_t>(std::max<ssize_t>(0, recv(s, buf, sizeof buf, 0)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the server waits on the full socket
+    fs::resize_file(big, 0);
+    timeval timeout{10, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) got += static_cast<size_t>(n);
+    close(s);
+    EXPECT_GT(got, 0u);
+    EXPECT_LT(got, kSize) << "the answer ends where the file did";
+    const auto next = Get("/app.js");
+    ASSERT_TRUE(next) << "the server goes on";
+    EXPECT_EQ(next->body, "plain app");
 }
 
 TEST_F(StaticFiles, NothingOutsideTheFolderNorBesideThePage) {
