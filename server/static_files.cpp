@@ -223,12 +223,17 @@ bool ServedFile::Read(size_t offset, size_t length, std::string* out) const {
     return true;
 }
 
-StaticFiles::StaticFiles(const std::string& folder) {
-    root_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root_ < 0) throw std::runtime_error("cannot open the web folder " + folder);
-}
+namespace {
 
-StaticFiles::~StaticFiles() { close(root_); }
+int OpenFolder(const std::string& folder) { return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+}  // namespace
+
+StaticFiles::StaticFiles(const std::string& folder) : folder_(folder) {
+    const int fd = OpenFolder(folder);
+    if (fd < 0) throw std::runtime_error("cannot open the web folder " + folder);
+    close(fd);
+}
 
 std::string StaticFiles::TypeOf(const std::string& name) {
     const size_t dot = name.rfind('.');
@@ -255,13 +260,14 @@ FileAnswer StaticFiles::Serve(const FileRequest& request) const {
     const std::string type = TypeOf(name);
     if (type.empty()) return answer;
 
-    int dir = root_;
-    for (size_t i = 0; i + 1 < segments.size(); ++i) {
+    // The folder by its name each time: a build that replaces it whole is served at once.
+    int dir = OpenFolder(folder_);
+    for (size_t i = 0; dir >= 0 && i + 1 < segments.size(); ++i) {
         const int next = OpenBelow(dir, segments[i], O_RDONLY | O_DIRECTORY);
-        if (dir != root_) close(dir);
-        if (next < 0) return answer;
+        close(dir);
         dir = next;
     }
+    if (dir < 0) return answer;
     struct stat plain {};
     int fd = OpenRegular(dir, name, &plain);
     std::string_view encoding;
@@ -284,7 +290,7 @@ FileAnswer StaticFiles::Serve(const FileRequest& request) const {
             break;
         }
     }
-    if (dir != root_) close(dir);
+    close(dir);
     if (fd < 0) return answer;
     auto file = std::make_shared<ServedFile>(fd, static_cast<size_t>(served.st_size));
 

@@ -9,7 +9,7 @@
 // sibling (NAME.br, NAME.gz) the client accepts, ETag revalidation, long-lived caching of
 // content-hashed names. Only regular files of the web's own types inside the folder are
 // served: no `..`, no symbolic link anywhere on the way, no hidden files, no build leftovers.
-// Every request resolves its path afresh, so a rebuild shows at once.
+// Every request resolves its path afresh from the folder's name, so a rebuild shows at once.
 namespace server {
 
 struct FileRequest {
@@ -48,16 +48,13 @@ class StaticFiles {
 public:
     // Throws std::runtime_error when `folder` cannot be opened as a folder.
     explicit StaticFiles(const std::string& folder);
-    ~StaticFiles();
-    StaticFiles(const StaticFiles&) = delete;
-    StaticFiles& operator=(const StaticFiles&) = delete;
 
     FileAnswer Serve(const FileRequest& request) const;
     // The Content-Type of a servable name, or "" for a name that is never served.
     static std::string TypeOf(const std::string& name);
 
 private:
-    int root_ = -1;
+    std::string folder_;
 };
 
 }  // namespace server

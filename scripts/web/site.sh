@@ -29,7 +29,6 @@ hashed() {
 }
 hashed index wasm 'wasmBinaryFile='
 hashed index data 'REMOTE_PACKAGE_BASE='
-touch -r "$app/index.js" "$new/index.js"
 
 # Brotli at its best (slow, once a build) and gzip beside it, in parallel; a sibling that is
 # not smaller than its file is dropped.

@@ -239,6 +239,13 @@ TEST_F(StaticFiles, RevalidatesByETag) {
     EXPECT_EQ(changed->status, 200);
     EXPECT_EQ(changed->body, "plain app, rebuilt");
     EXPECT_NE(changed->get_header_value("ETag"), etag);
+
+    // The whole folder replaced, as the build does it.
+    fs::rename(site.web(), site.dir / "web.old");
+    Write(site.web() / "app.js", "the next build");
+    const auto replaced = Get("/app.js");
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->body, "the next build");
 }
 
 TEST_F(StaticFiles, HeadAnswersAsGetWithoutTheBody) {
