@@ -10,10 +10,13 @@ site="$2"
 new="$site.new"
 rm -rf "$new"
 mkdir -p "$new"
-for f in "$app"/*; do
-    case "${f##*/}" in
-        *.html | *.js | *.mjs | *.css | *.json | *.webmanifest | *.svg | *.png | *.ico | *.wasm | *.data) cp -p "$f" "$new/" ;;
-    esac
+# The page's own types, in subfolders too; CMake's folder and hidden files stay behind.
+(cd "$app" && find . \( -name CMakeFiles -o -name '.*' ! -name . \) -prune -o -type f \
+    \( -name '*.html' -o -name '*.js' -o -name '*.mjs' -o -name '*.css' -o -name '*.json' \
+    -o -name '*.webmanifest' -o -name '*.svg' -o -name '*.png' -o -name '*.ico' -o -name '*.wasm' \
+    -o -name '*.data' \) -print) | while IFS= read -r f; do
+    mkdir -p "$new/$(dirname "$f")"
+    cp -p "$app/$f" "$new/$f"
 done
 
 # The loader names each big file once; a changed Emscripten that names them otherwise stops here.
@@ -32,15 +35,15 @@ hashed index data 'REMOTE_PACKAGE_BASE='
 
 # Brotli at its best (slow, once a build) and gzip beside it, in parallel; a sibling that is
 # not smaller than its file is dropped.
-pids=""
-for f in "$new"/*; do
-    case "$f" in *.png) continue ;; esac
-    [ "$(wc -c <"$f")" -gt 1024 ] || continue
-    (brotli -q 11 -f -o "$f.br" "$f" && gzip -9 -n -c "$f" >"$f.gz" &&
-        for c in "$f.br" "$f.gz"; do [ "$(wc -c <"$c")" -lt "$(wc -c <"$f")" ] || rm -f "$c"; done) &
-    pids="$pids $!"
-done
-for p in $pids; do wait "$p"; done
+find "$new" -type f ! -name '*.png' -size +1k | {
+    pids=""
+    while IFS= read -r f; do
+        (brotli -q 11 -f -o "$f.br" "$f" && gzip -9 -n -c "$f" >"$f.gz" &&
+            for c in "$f.br" "$f.gz"; do [ "$(wc -c <"$c")" -lt "$(wc -c <"$f")" ] || rm -f "$c"; done) &
+        pids="$pids $!"
+    done
+    for p in $pids; do wait "$p"; done
+}
 
 rm -rf "$site"
 mv "$new" "$site"
