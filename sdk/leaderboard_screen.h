@@ -12,7 +12,7 @@ class GameObject;
 
 // One row of a board as its screen shows it.
 struct LeaderboardRow {
-    int rank = 0;  // 1 for the best; equal scores share a rank
+    int64_t rank = 0;  // 1 for the best; equal scores share a rank
     std::string player;
     int64_t score = 0;
     bool local = false;  // the signed-in player
