@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bp {
 
@@ -30,6 +31,11 @@ public:
                              Completion onComplete) = 0;
     // Covers the game with the service's leaderboard screen until the player leaves it.
     virtual void ShowLeaderboardUI() = 0;
+    // The boards the screen offers, in order, and the one it opens on. A service whose screen
+    // picks its own boards ignores it.
+    virtual void SetLeaderboardScreenBoards(std::vector<std::string> boards, std::string shownFirst) {
+        (void)boards, (void)shownFirst;
+    }
     virtual void SignOut() = 0;
 
     virtual bool IsAuthenticated() const = 0;

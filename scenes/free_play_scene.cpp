@@ -24,6 +24,7 @@
 #include "scenes/scenes.h"
 #include "scenes/traffic_templates.h"
 #include "scenes/ui_builder.h"
+#include "services/leaderboard.h"
 #include "services/mob_ads_simple.h"
 #include "traffic/fp_game_statistic.h"
 #include "traffic/keyboard.h"
@@ -193,6 +194,7 @@ void BuildFreePlayScene(Engine& e) {
     HideHudUnderPanels(controls, {e.Find("PauseButton"), e.Find("FinishButton")},
                        {sc.pausePanel, e.Find("GameOverPanel")});
     AddSceneServices(e, nullptr, nullptr);
+    e.CreateObject("LastRide").AddComponent<LastRide>().freePlay = true;
 
     if (e.config().HasFlag("autopilot")) {
         EnableAutopilot(e, Autopilot::Mode::Score);

@@ -44,6 +44,7 @@
 #include "scenes/scenery_dressing.h"
 #include "scenes/scenes.h"
 #include "scenes/ui_builder.h"
+#include "services/leaderboard.h"
 #include "services/mob_ads_simple.h"
 
 namespace bp {
@@ -332,6 +333,7 @@ void BuildGameScene(Engine& e) {
     HideHudUnderPanels(controls, {&pause.gameObject(), gs.InfoText},
                        {sc.pausePanel, e.Find("GameOverPanel"), gs.FinishPanel});
     AddSceneServices(e, coins, nullptr);
+    e.CreateObject("LastRide").AddComponent<LastRide>();
 
     if (e.config().HasFlag("autopilot")) EnableAutopilot(e, Autopilot::Mode::Score);
 }

@@ -321,7 +321,32 @@ bool LocalGamesServices::IsShowingUI() const {
     return false;
 }
 
+BoardView LocalGamesServices::DeviceView(const std::string& id, BoardView::Source source) {
+    BoardView v;
+    v.source = source;
+    for (Row& r : Board(id, kBoardTopRows)) {
+        if (r.local) v.rank = r.rank;
+        // The player's row further down is the one row around the player this board knows.
+        if (v.top.size() < static_cast<size_t>(kBoardTopRows))
+            v.top.push_back(std::move(r));
+        else if (r.local)
+            v.around.push_back(std::move(r));
+    }
+    return v;
+}
+
+void LocalGamesServices::SetLeaderboardScreenBoards(std::vector<std::string> boards, std::string shownFirst) {
+    screenBoards_ = std::move(boards);
+    screenFirst_ = std::move(shownFirst);
+}
+
 void LocalGamesServices::ShowLeaderboardUI() {
+    ShowLeaderboardUI([this](const std::string& board, std::function<void(BoardView)> done) {
+        done(DeviceView(board, BoardView::Source::kDevice));
+    });
+}
+
+void LocalGamesServices::ShowLeaderboardUI(BoardFetch fetch) {
     if (!activated_) {
         Warn("the leaderboard screen was asked for before the service is activated");
         return;
@@ -329,11 +354,15 @@ void LocalGamesServices::ShowLeaderboardUI() {
     CloseUI();
     LeaderboardScreenHooks hooks;
     hooks.signedIn = [this] { return IsAuthenticated(); };
-    hooks.board = [this](int limit) { return Board(ScreenBoard(), limit); };
+    hooks.boards = screenBoards_;
+    if (hooks.boards.empty()) hooks.boards.push_back(ScreenBoard());
+    for (size_t i = 0; i < hooks.boards.size(); ++i)
+        if (hooks.boards[i] == screenFirst_) hooks.shownFirst = i;
+    hooks.fetch = std::move(fetch);
     hooks.close = [this] { CloseUI(); };
-    hooks.signIn = [this] {
+    hooks.signIn = [this, fetch = hooks.fetch] {
         SignInFromScreen();
-        if (IsAuthenticated()) ShowLeaderboardUI();
+        if (IsAuthenticated()) ShowLeaderboardUI(fetch);
     };
     GameObject& root = BuildLeaderboardScreen(engine_, hooks);
     screen_ = &root;

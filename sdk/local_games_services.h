@@ -40,6 +40,7 @@ public:
     void Authenticate(Completion onComplete) override;
     void ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) override;
     void ShowLeaderboardUI() override;
+    void SetLeaderboardScreenBoards(std::vector<std::string> boards, std::string shownFirst) override;
     void SignOut() override;
     bool IsAuthenticated() const override { return signedIn_; }
     bool IsShowingUI() const override;
@@ -49,6 +50,10 @@ public:
     std::vector<Row> Board(const std::string& leaderboardId, int limit = 8);
     // The board the screen shows: the last one reported to, else the first one kept.
     std::string ScreenBoard();
+    // A board kept here as the screen shows it, said to come from `source`.
+    BoardView DeviceView(const std::string& leaderboardId, BoardView::Source source);
+    // The screen over boards from elsewhere (the score server's).
+    void ShowLeaderboardUI(BoardFetch fetch);
     // Signs the local player in as the screen's sign-in button does.
     void SignInFromScreen();
     void CloseUI();
@@ -78,6 +83,8 @@ private:
     bool signedIn_ = false;
     std::string playerName_;
     std::string lastBoard_;
+    std::vector<std::string> screenBoards_;
+    std::string screenFirst_;
     GameObject* screen_ = nullptr;
     uint64_t screenId_ = 0;
 };

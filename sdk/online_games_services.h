@@ -49,6 +49,9 @@ public:
     void Authenticate(Completion onComplete) override;
     void ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) override;
     void ShowLeaderboardUI() override { local_.ShowLeaderboardUI(); }
+    void SetLeaderboardScreenBoards(std::vector<std::string> boards, std::string shownFirst) override {
+        local_.SetLeaderboardScreenBoards(std::move(boards), std::move(shownFirst));
+    }
     void SignOut() override { local_.SignOut(); }
     bool IsAuthenticated() const override { return local_.IsAuthenticated(); }
     bool IsShowingUI() const override { return local_.IsShowingUI(); }

@@ -14,10 +14,13 @@
 
 #include "data/save_status.h"
 #include "engine/engine.h"
+#include "engine/games_services.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
 #include "engine/ui.h"
 #include "scenes/game_setup.h"
+#include "tests/support/input.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -190,6 +193,49 @@ std::vector<std::string> NoticeFaults(const std::vector<DrawnItem>& drawn, const
     return faults;
 }
 
+// Boards with the longest names a board holds, in both alphabets, and the player far below them.
+void FillBoards(bp::Engine& e) {
+    bp::GamesServices& games = e.games();
+    games.Activate();
+    std::string cyrillic;
+    for (int i = 0; i < 24; ++i) cyrillic += "Ш";
+    const std::string names[] = {std::string(24, 'W'), cyrillic, "Ann", "Борис", "Cyd", "Dee", "Eve",
+                                 "Fay", "Gus", "Hal", "Ivy", "Jon", "Kim", "Lou"};
+    int64_t score = 9876543;
+    for (const std::string& name : names) {
+        games.SetLocalPlayerName(name);
+        games.Authenticate({});
+        for (const char* board : {BP_LEADERBOARD_ID, "free-play", "c1l1"}) games.ReportScore(score, board, {});
+        score -= 54321;
+    }
+    e.Frame(1.0f / 60);
+}
+
+// The leaderboard screen over the main menu: each of its tabs, then signed out.
+std::vector<std::string> LeaderboardScreenFaults(bp::Engine& e, std::vector<DrawnItem>& drawn, int W, int H) {
+    std::vector<std::string> faults;
+    auto check = [&](const std::string& state) {
+        for (int f = 0; f < 3; ++f) e.Frame(1.0f / 60);
+        for (const std::string& fault : LayoutFaults(drawn, W, H)) faults.push_back(state + ": " + fault);
+    };
+    GameObject* button = e.Find("LeaderboardButton");
+    if (!button) return {"no leaderboard button"};
+    test_support::Click(e, *button);
+    for (const char* tab : {"LbTab0", "LbTab1", "LbTab2"}) {
+        GameObject* t = e.Find(tab);
+        if (!t) return {std::string("no tab ") + tab};
+        test_support::Click(e, *t);
+        check(std::string("leaderboard ") + tab);
+    }
+    e.games().SignOut();
+    e.games().ShowLeaderboardUI();
+    check("leaderboard signed out");
+    if (GameObject* signIn = e.Find("LbSignIn")) test_support::Click(e, *signIn);
+    test_support::PressKey(e, bp::Key::Escape);
+    e.Frame(1.0f / 60);
+    return faults;
+}
+
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.what; }
 
 class Layout : public ::testing::TestWithParam<Shape> {};
@@ -212,10 +258,12 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
         SaveStatus::Problem::SaveLocked,
     };
     size_t told = 0;
+    FillBoards(e);
 
     int scenes = 0;
     for (const char* lang : {"en_US", "ru_RU"}) {
         e.prefs().SetString("Language", lang);
+        e.device().SetSystemLanguage(lang);  // the games service's screens speak the device's
         for (int index = 0; index <= kMaxSceneIndex; ++index) {
             if (!e.HasScene(index)) continue;
             ++scenes;
@@ -254,6 +302,9 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                 status->panel->SetActive(false);
                 if (panel) panel->SetActive(false);
             }
+            if (index == 0)
+                for (const std::string& fault : LeaderboardScreenFaults(e, drawn, shape.w, shape.h))
+                    ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", " << lang << " " << fault;
             e.SetTimeScale(1);
         }
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "menus/menu_test_util.h"
+#include "platform/prefs.h"
 #include "sdk/local_games_services.h"
 #include "scenes/scenes.h"
 
@@ -18,9 +19,9 @@ class LeaderboardTest : public menu_test::EngineFixture {
 
     bp::LocalGamesServices& Games() { return dynamic_cast<bp::LocalGamesServices&>(e.games()); }
     // The board as "name score" lines.
-    std::vector<std::string> Board() {
+    std::vector<std::string> Board(const std::string& board = GPS::leaderboard_levels) {
         std::vector<std::string> out;
-        for (const auto& r : Games().Board(GPS::leaderboard_levels))
+        for (const auto& r : Games().Board(board))
             out.push_back(r.player + " " + std::to_string(r.score));
         return out;
     }
@@ -88,6 +89,61 @@ TEST_F(LeaderboardTest, TheBackKeyClosesTheLeaderboardScreenNotTheGame) {
     EXPECT_FALSE(e.quitRequested());
     PressKey(bp::Key::Escape);
     EXPECT_TRUE(e.quitRequested()) << "with the screen gone the key quits from the menu";
+}
+
+TEST_F(LeaderboardTest, TheFreePlayBestIsReportedOnceThereIsOne) {
+    Enter(0);
+    Frames(1);
+    EXPECT_TRUE(Board(GPS::leaderboard_free_play).empty()) << "never rode free play: not on its board";
+    Save()->sv.bestScore = 4321;
+    Save()->svSave();
+    Enter(0);
+    Frames(1);
+    EXPECT_EQ(Board(GPS::leaderboard_free_play), (Lines{"Player 4321"}));
+    EXPECT_EQ(Board(), (Lines{"Player 0"})) << "and the total beside it";
+}
+
+// The board the leaderboard opens on follows the last ride; its tabs are the total, free
+// play and the level chosen.
+TEST_F(LeaderboardTest, TheLeaderboardOpensOnTheBoardOfTheLastRide) {
+    struct Case {
+        const char* lastRide;  // the preference a ride scene left
+        const char* chosenTab;
+    };
+    const Case cases[] = {
+        {"", "LbTab0"},           // no ride yet: the total
+        {"free-play", "LbTab1"},  // free play
+        {"c2l4", "LbTab2"},       // the level chosen
+        {"c1l1", "LbTab0"},       // a level since left for another: the total
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastRide);
+        e.prefs().SetString("LastRide", c.lastRide);
+        Enter(0);
+        Save()->sv.chapterSel = 1;
+        Save()->sv.levelSel = 3;
+        Click(*e.Find("LeaderboardButton"));
+        ASSERT_TRUE(e.games().IsShowingUI());
+        EXPECT_EQ(e.Find("LbTab2Label")->GetComponent<bp::Text>()->text(), "Level 2-4");
+        for (const char* tab : {"LbTab0", "LbTab1", "LbTab2"})
+            EXPECT_EQ(e.Find(tab)->GetComponent<bp::Button>()->interactable, tab != std::string(c.chosenTab)) << tab;
+        PressKey(bp::Key::Escape);
+        Frames(1);
+    }
+}
+
+TEST_F(LeaderboardTest, EachRideSceneLeavesItsBoardForTheLeaderboard) {
+    e.RegisterScene(6, "Game", bp::BuildGameScene);
+    e.RegisterScene(9, "FreePlay", bp::BuildFreePlayScene);
+    Enter(0);
+    Save()->sv.levelSel = 6;
+    Save()->svSave();
+    Enter(6);
+    Frames(2);
+    EXPECT_EQ(e.prefs().GetString("LastRide"), "c1l7");
+    Enter(9);
+    Frames(2);
+    EXPECT_EQ(e.prefs().GetString("LastRide"), "free-play");
 }
 
 }  // namespace
