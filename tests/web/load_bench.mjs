@@ -1,10 +1,13 @@
 // How fast the web build reaches its first drawn menu on a phone-shaped page, and how many bytes
 // it takes: a benchmark that prints, never asserts.
-//   node load_bench.mjs [URL]
-// Without URL it starts the score server on the web build (BP_WEB_DIR, default the folder
-// scripts/web.sh builds). Each profile loads the page BP_LOAD_RUNS times (default 5) in a fresh
-// browser context (an empty cache), then once more in the same context (a repeat visit), and
-// prints the medians. BP_LOAD_PROFILES picks profiles by name (default "unthrottled,4g").
+//   node load_bench.mjs [URL or FOLDER ...]
+// Each FOLDER gets a score server of its own; with none, the web build's site folder
+// (BP_WEB_DIR moves it). Each profile loads every page BP_LOAD_RUNS times (default 5) in a fresh
+// browser context (an empty cache), the pages taking turns so that they share the machine's
+// ups and downs, then once more in the same context (a repeat visit), and prints the medians
+// and, with several pages, each one's time as a share of the first's. BP_LOAD_PROFILES picks
+// profiles by name (default "unthrottled,4g"). To compare a change: the build before it as one
+// folder, after it as another.
 import { resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
@@ -52,41 +55,55 @@ async function load(page, cdp, url) {
 }
 
 async function main() {
-  let url = process.argv[2];
-  let server = null;
-  if (!url) {
-    const dir = resolve(process.env.BP_WEB_DIR || defaultWebDir);
-    server = await startScoreServer({ web: dir });
-    url = `${server.url}/`;
+  const args = process.argv.slice(2);
+  const servers = [];
+  const urls = [];
+  for (const a of args.length ? args : [resolve(process.env.BP_WEB_DIR || defaultWebDir)]) {
+    if (/^https?:/.test(a)) {
+      urls.push(a);
+      continue;
+    }
+    const server = await startScoreServer({ web: resolve(a) });
+    servers.push(server);
+    urls.push(`${server.url}/`);
   }
+  const mb = (n) => (n / 1e6).toFixed(2);
   const browser = await puppeteer.launch({ executablePath: findChromium(), args: browserArgs(), headless: true });
   try {
-    console.log(`load: ${url} at 915x412, DPR 2.625, ${runs} cold runs a profile`);
+    console.log(`load at 915x412, DPR 2.625, ${runs} first starts a page and profile:`);
+    urls.forEach((u, i) => console.log(`  page ${i + 1}: ${u}${args[i] && args[i] !== u ? ` (${args[i]})` : ''}`));
     for (const name of chosen) {
       if (!(name in PROFILES)) throw new Error(`unknown profile ${name}`);
-      const cold = [];
-      let warm = null;
+      const cold = urls.map(() => []);
+      const warm = [];
       for (let i = 0; i < runs; i++) {
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
-        const cdp = await page.createCDPSession();
-        await cdp.send('Network.enable');
-        if (PROFILES[name]) await cdp.send('Network.emulateNetworkConditions', PROFILES[name]);
-        cold.push(await load(page, cdp, url));
-        if (i === runs - 1) warm = await load(page, cdp, url);
-        await context.close();
+        for (const [k, url] of urls.entries()) {
+          const context = await browser.createBrowserContext();
+          const page = await context.newPage();
+          await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+          const cdp = await page.createCDPSession();
+          await cdp.send('Network.enable');
+          if (PROFILES[name]) await cdp.send('Network.emulateNetworkConditions', PROFILES[name]);
+          cold[k].push(await load(page, cdp, url));
+          if (i === runs - 1) warm[k] = await load(page, cdp, url);
+          await context.close();
+        }
       }
-      const last = cold[cold.length - 1];
-      console.log(`${name}: first start ${median(cold.map((r) => r.ms))} ms to the drawn menu ` +
-                  `(${cold.map((r) => r.ms).join(', ')}), ${(median(cold.map((r) => r.bytes)) / 1e6).toFixed(2)} MB ` +
-                  `in ${last.files.length} requests; repeat visit ${warm.ms} ms, ${(warm.bytes / 1e6).toFixed(3)} MB`);
-      for (const f of last.files.sort((a, b) => (b.bytes || 0) - (a.bytes || 0)))
-        console.log(`  ${f.status} ${((f.bytes || 0) / 1e6).toFixed(3)} MB ${f.encoding || 'identity'} ${f.url.replace(url, '')}`);
+      const first = median(cold[0].map((r) => r.ms));
+      for (const [k, url] of urls.entries()) {
+        const ms = median(cold[k].map((r) => r.ms));
+        const last = cold[k][cold[k].length - 1];
+        console.log(`${name}, page ${k + 1}: first start ${ms} ms to the drawn menu ` +
+                    `(${cold[k].map((r) => r.ms).join(', ')})${k ? `, ${(ms / first).toFixed(2)} of page 1's` : ''}, ` +
+                    `${mb(median(cold[k].map((r) => r.bytes)))} MB in ${last.files.length} requests; ` +
+                    `repeat visit ${warm[k].ms} ms, ${(warm[k].bytes / 1e6).toFixed(3)} MB`);
+        for (const f of last.files.sort((a, b) => (b.bytes || 0) - (a.bytes || 0)))
+          console.log(`  ${f.status} ${((f.bytes || 0) / 1e6).toFixed(3)} MB ${f.encoding || 'identity'} ${f.url.replace(url, '')}`);
+      }
     }
   } finally {
     await browser.close();
-    if (server) await server.stop();
+    for (const server of servers) await server.stop();
   }
 }
 
