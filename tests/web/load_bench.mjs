@@ -72,6 +72,13 @@ async function main() {
   try {
     console.log(`load at 915x412, DPR 2.625, ${runs} first starts a page and profile:`);
     urls.forEach((u, i) => console.log(`  page ${i + 1}: ${u}${args[i] && args[i] !== u ? ` (${args[i]})` : ''}`));
+    // A browser's first page is slower for reasons of its own; it is not counted.
+    {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await load(page, await page.createCDPSession(), urls[0]);
+      await context.close();
+    }
     for (const name of chosen) {
       if (!(name in PROFILES)) throw new Error(`unknown profile ${name}`);
       const cold = urls.map(() => []);
