@@ -29,6 +29,14 @@ public:
     // Keeps the report when it beats the player's best on that board; dropped while signed out.
     virtual void ReportScore(int64_t score, const std::string& leaderboardId,
                              Completion onComplete) = 0;
+    // A level's won run: its points and its track (the ghost file's bytes), which a service
+    // with shared boards checks the points against and keeps as the board's best run. A service
+    // without tracks reports the points alone.
+    virtual void ReportRun(int64_t score, const std::string& leaderboardId, const std::string& track,
+                           Completion onComplete) {
+        (void)track;
+        ReportScore(score, leaderboardId, std::move(onComplete));
+    }
     // Covers the game with the service's leaderboard screen until the player leaves it.
     virtual void ShowLeaderboardUI() = 0;
     // The boards the screen offers, in order, and the one it opens on. A service whose screen

@@ -7,24 +7,20 @@
 #include "engine/game_object.h"
 #include "engine/sprite_renderer.h"
 #include "riding/fw_pref.h"
-#include "run/ghost_setting.h"
 #include "run/run_recorder.h"
 
-void Ghost::Start() {
-    enabled_ = ghost_setting::On(engine().prefs());
-    if (const auto* cam = engine().FindObjectOfType<bp::Camera2D>()) {
-        const float aspect = static_cast<float>(engine().screenWidth()) /
-                             static_cast<float>(std::max(1, engine().screenHeight()));
-        reach_ = cam->halfHeight * aspect + 12;
-    }
+const GhostTrack* Ghost::track() const {
+    if (!recorder) return nullptr;
+    return kind == Kind::Own ? recorder->ownRaced() : recorder->worldRaced();
 }
 
 bool Ghost::shown() const { return root_ && root_->activeSelf(); }
 
 void Ghost::Update() {
-    if (!enabled_ || !recorder || !recorder->best) return;
+    const GhostTrack* run = track();
+    if (!run) return;
     if (!root_ && !Build()) return;
-    Pose();
+    Pose(*run);
 }
 
 bool Ghost::Build() {
@@ -36,9 +32,14 @@ bool Ghost::Build() {
     rearAt_ = wheel_->rw->position().xy();
     frontAt_ = fw->position().xy();
     frontInBody_ = bikeBody_->LocalToWorld().Inverse().Apply(frontAt_);
+    if (const auto* cam = engine().FindObjectOfType<bp::Camera2D>()) {
+        const float aspect = static_cast<float>(engine().screenWidth()) /
+                             static_cast<float>(std::max(1, engine().screenHeight()));
+        reach_ = cam->halfHeight * aspect + 12;
+    }
 
-    bestMoves_ = recorder->best->MoveSeconds();
-    root_ = &engine().CreateObject("GhostRider");
+    bestMoves_ = track()->MoveSeconds();
+    root_ = &engine().CreateObject(kind == Kind::Own ? "GhostRider" : "WorldGhostRider");
     bp::GameObject* bikeRoot = bikeBody_->parent() ? bikeBody_->parent() : bikeBody_;
     CopyPictures(*bikeRoot);
     CopyPictures(*rider);
@@ -60,9 +61,9 @@ void Ghost::CopyPictures(bp::GameObject& from) {
     for (bp::GameObject* child : from.children()) CopyPictures(*child);
 }
 
-void Ghost::Pose() {
+void Ghost::Pose(const GhostTrack& run) {
     const double since = std::max(0.0, recorder->DrawnSecondsMoving());
-    const TrackSample g = recorder->best->StateAt(bestMoves_ + since);
+    const TrackSample g = run.StateAt(bestMoves_ + since);
     offset_ = (g.distance - recorder->DrawnDistance()) * kUnitsPerMetre;
     const bool inView = std::abs(offset_) < reach_;
     root_->SetActive(inView);

@@ -9,24 +9,31 @@ namespace bp {
 class GameObject;
 }
 class FWPref;
+class GhostTrack;
 class RunRecorder;
 
-// The best run of the level ridden beside this one: a translucent, tinted copy of the chosen
-// bike and rider's pictures, drawn behind the bike, that stands ahead of it or behind it by
-// how much farther the best run had come at the same moment. The two runs are timed from
-// their first movement, so a best run that idled at the start waits for this one. Only pictures: no body, no
-// collider, nothing the physics sees. Shown when the level has a best run and ghosts are on.
+// A best run of the level ridden beside this one (the player's own or the world's): a
+// translucent, tinted copy of the chosen bike and rider's pictures, drawn behind the bike, that
+// stands ahead of it or behind it by how much farther the best run had come at the same
+// moment. The two runs are timed from their first movement, so a best run that idled at the
+// start waits for this one. Only pictures: no body, no collider, nothing the physics sees.
+// Shown when the recorder races that run.
 class Ghost final : public bp::Component {
 public:
+    enum class Kind { Own, World };
     RunRecorder* recorder = nullptr;  // set in the scene
-    bp::Color tint = bp::Color::Rgb(0xD8F3FF, 0.5f);  // the finish chart draws the best run so
+    Kind kind = Kind::Own;
+    bp::Color tint = bp::Color::Rgb(0xD8F3FF, 0.5f);  // the finish chart draws the run so
+    // The world's best run in gold, told apart from the player's own pale blue.
+    static constexpr bp::Color kWorldTint = bp::Color::Rgb(0xFFC94A, 0.5f);
     // Drawing orders move down by this much: the copy draws after the road, before the bike.
     static constexpr int kOrderShift = -40;
     // World units the scenery moves per metre ridden (0.5 units per second per km/h).
     static constexpr float kUnitsPerMetre = 0.5f * 3.6f;
 
-    void Start() override;
     void Update() override;
+    // The run this ghost rides, while the recorder races it.
+    const GhostTrack* track() const;
 
     bool shown() const;
     // There is a best run to race (it may be out of view).
@@ -42,10 +49,9 @@ private:
         bp::GameObject* copy;
     };
     bool Build();
-    void Pose();
+    void Pose(const GhostTrack& run);
     void CopyPictures(bp::GameObject& from);
 
-    bool enabled_ = true;
     FWPref* wheel_ = nullptr;
     bp::GameObject* bikeBody_ = nullptr;
     bp::GameObject* root_ = nullptr;

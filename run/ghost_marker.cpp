@@ -12,10 +12,13 @@
 #include "run/ghost.h"
 
 void GhostMarker::Start() {
-    ghost = engine().FindObjectOfType<Ghost>();
+    for (const auto& o : engine().objects()) {
+        Ghost* g = o->destroyed() ? nullptr : o->GetComponent<Ghost>();
+        if (g && g->kind == kind && !ghost) ghost = g;
+    }
     if (const auto* lang =
             engine().FindComponentWithTag<LocalizationManager>("LocalizationManager")) {
-        name_ = lang->GetLocalizedValue("BEST RUN");
+        name_ = lang->GetLocalizedValue(titleKey);
         metres_ = lang->GetLocalizedValue("METRES");
     }
     if (marker) marker->SetActive(false);
@@ -51,7 +54,13 @@ void GhostMarker::Height() {
             y = under - half >= room ? under : over;
         }
     }
-    r->anchorMin.y = r->anchorMax.y = std::clamp(y, half, H - half) / H;
+    if (above && above->showing() && above->ahead() == ahead_) {
+        // Under the other marker, or over it where there is no room below.
+        const float step = 2 * half + 8 * k;
+        y = above->centreY() - step >= half ? above->centreY() - step : above->centreY() + step;
+    }
+    y_ = std::clamp(y, half, H - half);
+    r->anchorMin.y = r->anchorMax.y = y_ / H;
     r->pivot.y = 0.5f;
 }
 

@@ -52,13 +52,44 @@ bool GhostStore::Keep(const GhostTrack& track) const {
     return true;
 }
 
-void GhostStore::KeepAside(const std::string& path, const std::string& why) const {
+std::string GhostStore::WorldFileName(int32_t chapter, int32_t level) {
+    return "world-" + world_best::Board(chapter, level) + ".json";
+}
+
+std::optional<WorldRun> GhostStore::LoadWorld(int32_t chapter, int32_t level) const {
+    const std::string path = bp::JoinPath(dir_, WorldFileName(chapter, level));
+    if (!bp::FileExists(path)) return std::nullopt;
+    std::string text;
+    bp::ReadFailure why = bp::ReadFailure::None;
+    if (!bp::ReadFile(path, &text, world_best::kMaxAnswerBytes, &why)) {
+        KeepAside(path, why == bp::ReadFailure::TooLarge ? "is larger than any run's answer" : "cannot be read", true);
+        return std::nullopt;
+    }
+    std::string error;
+    auto run = world_best::Read(text, chapter, level, &error);
+    if (!run) KeepAside(path, "is unusable: " + error, true);
+    return run;
+}
+
+bool GhostStore::KeepWorld(int32_t chapter, int32_t level, const std::string& answer) const {
+    std::string error;
+    const std::string path = bp::JoinPath(dir_, WorldFileName(chapter, level));
+    if (!bp::MakeDirectories(dir_, &error) || !bp::WriteFileAtomic(path, answer, &error)) {
+        log_.Warn("ghost", "cannot keep the world's best run: " + error);
+        return false;
+    }
+    return true;
+}
+
+void GhostStore::KeepAside(const std::string& path, const std::string& why, bool world) const {
     std::string error;
     const std::string aside = bp::MoveAside(path, ".damaged", &error);
+    const std::string what = world ? "world's best run" : "best run";
+    const std::string ghost = world ? "the world's ghost" : "a ghost";
     if (!aside.empty())
-        log_.Warn("ghost", "the best run " + path + " " + why + "; it is kept as " + aside +
-                               " and the level rides without a ghost");
+        log_.Warn("ghost", "the " + what + " " + path + " " + why + "; it is kept as " + aside +
+                               " and the level rides without " + ghost);
     else
-        log_.Warn("ghost", "the best run " + path + " " + why + " and cannot be moved aside (" + error +
-                               "); the level rides without a ghost");
+        log_.Warn("ghost", "the " + what + " " + path + " " + why + " and cannot be moved aside (" +
+                               error + "); the level rides without " + ghost);
 }

@@ -83,14 +83,17 @@ void RunChart::Fill() {
     filled_ = true;
     const float length = recorder->gs ? recorder->gs->levelDistance : 0;
     if (runLine) Trace(recorder->run, length, runLine->points);
-    const bool hasBest = recorder->best.has_value();
-    if (bestLine) {
-        if (hasBest)
-            Trace(*recorder->best, length, bestLine->points);
-        else
-            bestLine->points.clear();
-    }
-    if (bestLegend) bestLegend->SetActive(hasBest);
+    const auto draw = [length](bp::Polyline* line, bp::GameObject* legend, const GhostTrack* raced) {
+        if (line) {
+            if (raced)
+                Trace(*raced, length, line->points);
+            else
+                line->points.clear();
+        }
+        if (legend) legend->SetActive(raced != nullptr);
+    };
+    draw(bestLine, bestLegend, recorder->ownRaced());
+    draw(worldLine, worldLegend, recorder->worldRaced());
 
     std::vector<float> at;
     Landings(recorder->run, length, at);

@@ -16,14 +16,16 @@ class GhostTrack;
 class RunRecorder;
 
 // The chart of a finished or crashed run: the body's angle over the level's distance, with the
-// best run's line beside it, the landings and the crash marked. Fills itself once the run is
-// over and the panel it sits on shows.
+// lines of the best runs it raced (the player's own, the world's) beside it, the landings and
+// the crash marked. Fills itself once the run is over and the panel it sits on shows.
 class RunChart final : public bp::Component {
 public:
     RunRecorder* recorder = nullptr;  // set in the scene
     bp::Polyline* runLine = nullptr;
     bp::Polyline* bestLine = nullptr;
-    bp::GameObject* bestLegend = nullptr;  // hidden when the level had no best run
+    bp::Polyline* worldLine = nullptr;
+    bp::GameObject* bestLegend = nullptr;   // hidden when the ride raced no best run of its own
+    bp::GameObject* worldLegend = nullptr;  // hidden when it raced no world's best
     std::vector<bp::UiRect*> landings;     // markers, as many as the chart shows
     bp::GameObject* landingLegend = nullptr;  // hidden when the run had no landing
     bp::UiRect* crash = nullptr;

@@ -12,6 +12,8 @@
 #include "riding/rw.h"
 #include "riding/wheel_pos_colider.h"
 #include "run/game_statistic.h"
+#include "engine/games_services.h"
+#include "run/ghost_file.h"
 #include "run/ghost_store.h"
 
 RunRecorder::RunRecorder() = default;
@@ -35,6 +37,25 @@ void RunRecorder::Start() {
     run.stepSeconds = engine().fixedDeltaTime();
     store_ = std::make_unique<GhostStore>(engine().device().dataDir(), engine().log());
     best = store_->Load(run.chapter, run.level);
+    ghosts = ghost_setting::Get(engine().prefs());
+    if (ghost_setting::World(ghosts))
+        if (std::optional<WorldRun> w = store_->LoadWorld(run.chapter, run.level)) OfferWorld(std::move(*w));
+}
+
+const GhostTrack* RunRecorder::ownRaced() const {
+    return ghost_setting::Own(ghosts) && best ? &*best : nullptr;
+}
+
+const GhostTrack* RunRecorder::worldRaced() const {
+    return ghost_setting::World(ghosts) && world && !worldIsOwn_ ? &world->track : nullptr;
+}
+
+bool RunRecorder::OfferWorld(WorldRun w) {
+    if (movedAt_ >= 0 || over()) return false;
+    // The player's own best may be the world's: one ghost of it is enough.
+    worldIsOwn_ = ownRaced() && ghost_file::Encode(*best) == ghost_file::Encode(w.track);
+    world = std::move(w);
+    return true;
 }
 
 void RunRecorder::FixedUpdate() {
@@ -77,9 +98,17 @@ void RunRecorder::AtFinish() {
     // Judged by the score the finish paid, as the finish judged the win.
     const float score = gs->finishScore();
     const bool won = score >= static_cast<float>(gs->ScoreGoal);
-    if (!won || (best && score <= best->score) || !store_) return;
+    if (!won || !store_) return;
     run.score = score;
+    Report(score);
+    if (best && score <= best->score) return;
     keptAsBest_ = store_->Keep(run);
+}
+
+void RunRecorder::Report(float score) {
+    // The level's board keeps the player's best; a shared board checks the points on the track.
+    engine().games().ReportRun(static_cast<int64_t>(score), world_best::Board(run.chapter, run.level),
+                               ghost_file::Encode(run), [](bool) {});
 }
 
 double RunRecorder::DrawnSeconds() const {

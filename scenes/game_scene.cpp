@@ -314,6 +314,10 @@ void BuildGameScene(Engine& e) {
     // After the statistics on their object: it records each step the statistics counted.
     auto& recorder = statsObj.AddComponent<RunRecorder>();
     e.CreateObject("Ghost").AddComponent<Ghost>().recorder = &recorder;
+    auto& worldGhost = e.CreateObject("WorldGhost").AddComponent<Ghost>();
+    worldGhost.recorder = &recorder;
+    worldGhost.kind = Ghost::Kind::World;
+    worldGhost.tint = Ghost::kWorldTint;
 
     MakeRidePads(e, &hud);
     // Beside the bike, under the throttle pad.
@@ -322,7 +326,7 @@ void BuildGameScene(Engine& e) {
     BuildHud(e, hud, gs);
     MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
     MakeRideLessons(e, hud, kHudX, false);
-    MakeGhostMarker(e, hud);
+    MakeGhostMarker(e, hud, Ghost::Kind::World, &MakeGhostMarker(e, hud));
     Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 136, [&sc] { sc.Pause(); });
 
     BuildPausePanel(e, panels, sc);

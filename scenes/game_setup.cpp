@@ -89,21 +89,33 @@ void ReportRide(Engine& e, nlohmann::ordered_json& report) {
     run["levelDistance"] = gs->levelDistance;
     run["finished"] = gs->finished();
     report["run"] = std::move(run);
-    // The best run beside this one: whether the ride had one, where its ghost stands, and
-    // what the finish chart drew.
+    // The best runs beside this one: whether the ride had its own and the world's, which it
+    // raced, where their ghosts stand, and what the finish chart drew.
     const RunRecorder* recorder = o->GetComponent<RunRecorder>();
     if (!recorder) return;
     nlohmann::ordered_json ghost;
     ghost["best"] = recorder->best.has_value();
     ghost["keptAsBest"] = recorder->keptAsBest();
     ghost["samples"] = recorder->run.size();
-    if (const Ghost* g = e.FindObjectOfType<Ghost>()) {
-        ghost["shown"] = g->shown();
-        ghost["offset"] = g->offset();
+    if (recorder->world)
+        ghost["world"] = {{"name", recorder->world->name}, {"score", recorder->world->score}};
+    else
+        ghost["world"] = nullptr;
+    nlohmann::ordered_json raced = nlohmann::ordered_json::array();
+    if (recorder->ownRaced()) raced.push_back("own");
+    if (recorder->worldRaced()) raced.push_back("world");
+    ghost["raced"] = std::move(raced);
+    for (const auto& obj : e.objects()) {
+        const Ghost* g = obj->destroyed() ? nullptr : obj->GetComponent<Ghost>();
+        if (!g) continue;
+        const bool own = g->kind == Ghost::Kind::Own;
+        ghost[own ? "shown" : "worldShown"] = g->shown();
+        ghost[own ? "offset" : "worldOffset"] = g->offset();
     }
     if (const RunChart* chart = e.FindObjectOfType<RunChart>(); chart && chart->filled()) {
         ghost["chartRunPoints"] = chart->runLine ? chart->runLine->points.size() : 0;
         ghost["chartBestPoints"] = chart->bestLine ? chart->bestLine->points.size() : 0;
+        ghost["chartWorldPoints"] = chart->worldLine ? chart->worldLine->points.size() : 0;
     }
     report["ghost"] = std::move(ghost);
 }

@@ -32,16 +32,21 @@ RideLessons& MakeRideLessons(Engine& e, GameObject& hud, float preferredX, bool 
     return lessons;
 }
 
-GhostMarker& MakeGhostMarker(Engine& e, GameObject& hud) {
-    // A dark tag in the ghost's pale tint, not a button.
-    GameObject& plate = MakeImage(e, hud, "GhostMarkerPlate", "", kRight, {-20, 0}, {290, 124});
+GhostMarker& MakeGhostMarker(Engine& e, GameObject& hud, Ghost::Kind kind, const GhostMarker* above) {
+    const bool world = kind == Ghost::Kind::World;
+    const std::string name = world ? "WorldMarker" : "GhostMarker";
+    // A dark tag in the ghost's tint, not a button.
+    GameObject& plate = MakeImage(e, hud, name + "Plate", "", kRight, {-20, 0}, {290, 124});
     auto& img = *plate.GetComponent<Image>();
     img.raycastTarget = false;
     img.color = {0.04f, 0.06f, 0.16f, 0.55f};
-    Text& title = OutlinedText(e, plate, "GhostMarkerTitle", 38, kTop, {0, -8}, {270, 50});
-    title.color = Color::Rgb(0xD8F3FF);
-    Text& lead = OutlinedText(e, plate, "GhostMarkerLead", 46, kBottom, {0, 10}, {270, 60});
-    auto& marker = e.CreateObject("GhostMarker").AddComponent<GhostMarker>();
+    Text& title = OutlinedText(e, plate, name + "Title", 38, kTop, {0, -8}, {270, 50});
+    title.color = world ? Color::Rgb(0xFFC94A) : Color::Rgb(0xD8F3FF);
+    Text& lead = OutlinedText(e, plate, name + "Lead", 46, kBottom, {0, 10}, {270, 60});
+    auto& marker = e.CreateObject(world ? "WorldGhostMarker" : "GhostMarker").AddComponent<GhostMarker>();
+    marker.kind = kind;
+    marker.above = above;
+    if (world) marker.titleKey = "WORLD BEST";
     marker.marker = &plate;
     marker.title = &title;
     marker.lead = &lead;

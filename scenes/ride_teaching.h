@@ -11,7 +11,9 @@ namespace bp::build {
 // reference units right of the middle). Free play adds the lane lesson.
 RideLessons& MakeRideLessons(Engine& e, GameObject& hud, float preferredX, bool freePlay);
 
-// The marker at the view's edge for a ghost out of view, "GhostMarker", on `hud`.
-GhostMarker& MakeGhostMarker(Engine& e, GameObject& hud);
+// The marker at the view's edge for a ghost out of view on `hud`: "GhostMarker" for the
+// player's own best run, "WorldGhostMarker" (placed under `above`) for the world's.
+GhostMarker& MakeGhostMarker(Engine& e, GameObject& hud, Ghost::Kind kind = Ghost::Kind::Own,
+                             const GhostMarker* above = nullptr);
 
 }  // namespace bp::build

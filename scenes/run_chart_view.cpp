@@ -96,7 +96,8 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
         Small(e, plot, "Mark" + std::to_string(static_cast<int>(m)), text, Point(0, RunChart::Height(m)),
               {-kLabelWidth * 0.5f - 6, 0}, {kLabelWidth, 44}, TextAlign::Right, {1, 1, 1, 0.8f});
     }
-    // The best run's line is wider and under this run's: where the two agree, it edges it.
+    // The best runs' lines are wider and under this run's: where they agree, they edge it.
+    chart.worldLine = &Line(e, plot, "WorldLine", kWorldLineColor, 12);
     chart.bestLine = &Line(e, plot, "BestLine", kBestLineColor, 8);
     chart.runLine = &Line(e, plot, "RunLine", kRunLineColor, 4);
     for (int k = 0; k < kLandingMarks; ++k) {
@@ -125,6 +126,12 @@ RunChart& MakeRunChart(Engine& e, GameObject& parent, const Anchor& a, Vec2 pos,
                          {1, 1, 1, 0.8f});
     length.gameObject().GetComponent<UiRect>()->pivot = {1, 0};
     chart.lengthLabel = &length;
+    // The world's best in the plot's bottom left, as the length stands in its bottom right: the
+    // legend strip has no room for a fourth item, and lines seldom dive that deep.
+    chart.worldLegend = &LegendItem(e, plot, "LegendWorld", 8, 320, kWorldLineColor, "WORLD BEST");
+    auto& worldAt = *chart.worldLegend->GetComponent<UiRect>();
+    worldAt.anchorMin = worldAt.anchorMax = worldAt.pivot = {0, 0};
+    worldAt.anchoredPosition = {8, 2};
     GameObject& landing = UiObject(e, legend, "LegendLanding", kLeft, {runItem + bestItem, 0}, {landingItem, kLegendHeight});
     chart.landingLegend = &landing;
     Small(e, landing, "LegendLandingMark", "\xE2\x96\xBC", kLeft, {0, 0}, {30, kLegendHeight}, TextAlign::Left,

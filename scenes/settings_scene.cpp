@@ -1,6 +1,7 @@
-// The settings screen (build index 1): sound, music, vibration and ghost switches, the two volumes,
-// the player name and the free-play difficulty. Leaving by the back button saves; the switches,
-// volumes and name otherwise reach the file with the next save (app pause or quit).
+// The settings screen (build index 1): sound, music and vibration switches, the ghost choice,
+// the two volumes, the player name and the free-play difficulty. Leaving by the back button
+// saves; the switches, volumes and name otherwise reach the file with the next save (app pause
+// or quit).
 
 #include <string>
 
@@ -211,12 +212,21 @@ void BuildSettingsScene(Engine& e) {
     };
     // A preference of this device, not a field of the save: it is read and written at once.
     GameObject& ghostRow = rideRow("GhostRow", 0);
-    Caption(e, ghostRow, "GhostCaption", 42, kLeft, {0, 0}, {560, 80}).key = "GHOSTS";
-    Toggle& ghosts = MakeToggle(e, ghostRow, "GhostToggle", {0, 0});
-    ghosts.SetIsOnWithoutNotify(ghost_setting::On(e.prefs()));
-    ghosts.onValueChanged = [&e](bool on) { ghost_setting::Set(e.prefs(), on); };
+    Caption(e, ghostRow, "GhostCaption", 42, kLeft, {0, 0}, {326, 80}).key = "GHOSTS";
+    const Stepper ghosts = MakeStepper(e, ghostRow, "Ghosts", 196);
+    LocalizedText& ghostsValue = Caption(e, *ghosts.plate, "GhostsValue", 36, kStretch, {0, 3},
+                                         {-12, -8}, TextAlign::Center);
+    ghostsValue.key = ghost_setting::Key(ghost_setting::Get(e.prefs()));
+    auto stepGhosts = [&e, &ghostsValue](int by) {
+        const ghost_setting::Choice c = ghost_setting::Step(ghost_setting::Get(e.prefs()), by);
+        ghost_setting::Set(e.prefs(), c);
+        ghostsValue.key = ghost_setting::Key(c);
+        ghostsValue.UpdateText();
+    };
+    ghosts.minus->onClick = [stepGhosts] { stepGhosts(-1); };
+    ghosts.plus->onClick = [stepGhosts] { stepGhosts(1); };
 
-    // The ride's pads: preferences of this device, kept at once like the ghost switch.
+    // The ride's pads: preferences of this device, kept at once like the ghost choice.
     GameObject& sideRow = rideRow("PadsSideRow", 1);
     Caption(e, sideRow, "PadsSideCaption", 42, kLeft, {0, 0}, {560, 80}).key = "PADS SWAPPED";
     Toggle& padsSide = MakeToggle(e, sideRow, "PadsSideToggle", {0, 0});

@@ -10,6 +10,7 @@
 #include "riding/pad_setting.h"
 #include "run/ghost_setting.h"
 #include "scenes/scenes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -209,25 +210,48 @@ TEST_F(SettingsTest, DifficultyStepsStayBetween1And5AndSaveAtOnce) {
 
 namespace {
 
-// The ghost switch is a preference of the device: it shows the stored value, a press changes
-// the preference file at once, and the save file keeps its fields (no ghost key in it).
-TEST_F(SettingsTest, TheGhostSwitchIsAPreferenceKeptAtOnce) {
+// The ghost choice is a preference of the device: it shows the stored value, each step changes
+// the preference file at once and stops at either end, and the save file keeps its fields (no
+// ghost key in it).
+TEST_F(SettingsTest, TheGhostChoiceIsAPreferenceKeptAtOnce) {
     Enter(1);
-    EXPECT_TRUE(Get<bp::Toggle>("GhostToggle").isOn()) << "ghosts ride unless switched off";
-    Click(*e.Find("GhostToggle"));
-    EXPECT_FALSE(Get<bp::Toggle>("GhostToggle").isOn());
-    std::string prefs;
-    ASSERT_TRUE(bp::ReadFile(e.prefs().path(), &prefs));
-    EXPECT_NE(prefs.find(R"("Ghosts": "off")"), std::string::npos) << prefs;
+    EXPECT_EQ(Get<bp::Text>("GhostsValue").text(), "Both") << "both ghosts ride unless chosen otherwise";
+    const std::pair<const char*, const char*> steps[] = {
+        {"World", "world"}, {"Mine", "own"}, {"Off", "none"}, {"Off", "none"}};
+    for (const auto& [shown, stored] : steps) {
+        Click(*e.Find("GhostsMinus"));
+        Frames(1);
+        EXPECT_EQ(Get<bp::Text>("GhostsValue").text(), shown);
+        std::string prefs;
+        ASSERT_TRUE(bp::ReadFile(e.prefs().path(), &prefs));
+        EXPECT_NE(prefs.find(std::string(R"("Ghosts": ")") + stored + "\""), std::string::npos) << prefs;
+    }
     Click(*e.Find("BackButton"));
     Frames(1);
     std::string file;
     ASSERT_TRUE(bp::ReadFile(SavePath(), &file));
     EXPECT_EQ(Crypto::Decrypt(file).value_or(""), SaveToJson(Disk())) << "the record's own fields only";
     Enter(1);
-    EXPECT_FALSE(Get<bp::Toggle>("GhostToggle").isOn());
-    Click(*e.Find("GhostToggle"));
-    EXPECT_TRUE(ghost_setting::On(e.prefs()));
+    EXPECT_EQ(Get<bp::Text>("GhostsValue").text(), "Off");
+    Click(*e.Find("GhostsPlus"));
+    EXPECT_EQ(ghost_setting::Get(e.prefs()), ghost_setting::Choice::Own);
+}
+
+// The earlier on/off switch's values read as the choices they meant; anything else as both.
+TEST(GhostSetting, ReadsEveryStoredValue) {
+    test_support::TempDir dir;
+    bp::Log log;
+    bp::Prefs prefs(dir.At("prefs.json"), log);
+    using C = ghost_setting::Choice;
+    const std::pair<const char*, C> cases[] = {{"none", C::None}, {"own", C::Own},   {"world", C::World},
+                                               {"both", C::Both}, {"off", C::None},  {"on", C::Both},
+                                               {"", C::Both},     {"ghosts", C::Both}};
+    for (const auto& [stored, choice] : cases) {
+        prefs.SetString(ghost_setting::kKey, stored);
+        EXPECT_EQ(ghost_setting::Get(prefs), choice) << stored;
+    }
+    EXPECT_EQ(ghost_setting::Step(C::Both, 1), C::Both);
+    EXPECT_EQ(ghost_setting::Step(C::None, -1), C::None);
 }
 
 }  // namespace

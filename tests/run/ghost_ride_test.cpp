@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/physics.h"
+#include "platform/cipher.h"
+#include "sdk/local_games_services.h"
 #include "platform/prefs.h"
 #include "platform/renderer.h"
 #include "engine/sprite_renderer.h"
@@ -18,6 +21,7 @@
 #include "riding/fw_pref.h"
 #include "riding/moto_body.h"
 #include "run/ghost.h"
+#include "run/ghost_file.h"
 #include "run/ghost_setting.h"
 #include "run/ghost_store.h"
 #include "run/ghost_test_util.h"
@@ -159,6 +163,53 @@ TEST_F(RecorderTest, TheFinishChartDrawsThisRunTheBestAndTheLandings) {
         EXPECT_EQ(marks, 12) << "1000 m holds twelve cycles";
         EXPECT_FALSE(Chart().crash->gameObject().activeSelf());
     }
+}
+
+// Only the runs raced have their lines and legends: the choice of the settings, with the own
+// best run and the world's both kept.
+TEST_F(RecorderTest, TheChartDrawsTheLinesOfTheRunsRaced) {
+    using C = ghost_setting::Choice;
+    ASSERT_TRUE(Store().Keep(SteadyRun(100, 1400)));
+    const GhostTrack world = ghost_test::WheelieRun(1000, 100, 0, 0, 1500);
+    const std::string answer = nlohmann::json{{"name", "Anna"},
+                                              {"score", 1500},
+                                              {"track", bp::Base64Encode(ghost_file::Encode(world))}}
+                                   .dump();
+    ASSERT_TRUE(Store().KeepWorld(0, 0, answer));
+    for (const C choice : {C::Both, C::Own, C::World, C::None}) {
+        SCOPED_TRACE(ghost_setting::Key(choice));
+        ghost_setting::Set(e.prefs(), choice);
+        RideLevel1(62, 150, 120);
+        ASSERT_TRUE(Chart().filled());
+        EXPECT_EQ(Chart().bestLine->points.empty(), !ghost_setting::Own(choice));
+        EXPECT_EQ(Chart().worldLine->points.empty(), !ghost_setting::World(choice));
+        EXPECT_EQ(Shown("LegendBest"), ghost_setting::Own(choice));
+        EXPECT_EQ(Shown("LegendWorld"), ghost_setting::World(choice));
+        if (ghost_setting::World(choice)) {
+            std::vector<bp::Vec2> line;
+            RunChart::Trace(world, 1000, line);
+            EXPECT_EQ(Chart().worldLine->points, line);
+        }
+    }
+}
+
+// A won run goes to the level's board of the games service (its track with it); a lost run
+// does not, and neither does a ride while signed out.
+TEST_F(RecorderTest, AWonRunIsReportedToTheLevelsBoard) {
+    auto& games = dynamic_cast<bp::LocalGamesServices&>(e.games());
+    auto board = [&games] { return games.Board("c1l1"); };
+    RideLevel1(55);
+    EXPECT_TRUE(board().empty()) << "signed out";
+    games.Activate();
+    games.SetLocalPlayerName("Rider");
+    games.Authenticate([](bool) {});
+    Frames(1);
+    ASSERT_TRUE(games.IsAuthenticated());
+    RideLevel1(30);
+    EXPECT_TRUE(board().empty()) << "400 points lose the level";
+    RideLevel1(55);
+    ASSERT_EQ(board().size(), 1u);
+    EXPECT_EQ(board()[0].score, static_cast<int64_t>(Gs().finishScore()));
 }
 
 // Landings: the front down after at least 0.4 s up, one mark for landings close together.
@@ -318,7 +369,7 @@ TEST_F(GhostRideTest, TheGhostNeverTouchesThePhysics) {
 
 TEST_F(GhostRideTest, WithGhostsSwitchedOffNoGhostRides) {
     KeepBest(SteadyRun(20));
-    ghost_setting::Set(e.prefs(), false);
+    ghost_setting::Set(e.prefs(), ghost_setting::Choice::None);
     Enter(6);
     Frames(30);
     EXPECT_FALSE(e.Find("GhostRider"));
