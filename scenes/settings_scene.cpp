@@ -11,6 +11,7 @@
 #include "menus/diff.h"
 #include "menus/menu_scene_manager.h"
 #include "menus/name_field.h"
+#include "menus/server_setting.h"
 #include "menus/settings_canvas.h"
 #include "engine/engine.h"
 #include "riding/pad_setting.h"
@@ -112,6 +113,50 @@ Stepper MakeStepper(Engine& e, GameObject& row, const std::string& name, float p
     return s;
 }
 
+// The score server: a button in the header band, right, opens a box with the address field
+// and the line saying how the service stands; the back key closes the box first.
+void BuildServerSetting(Engine& e, GameObject& canvas, GameObject& panel, Vec2 buttonAt, BackButtont& back) {
+    // Narrow, so the save notice still finds the band's middle free.
+    Button& open = MakeButton(e, panel, "ServerButton", "", kCenter, buttonAt, {300, kMinControl}, {}, false);
+    open.gameObject().FindChild("ServerButtonLabel")->AddComponent<LocalizedText>().key = "SERVER";
+
+    GameObject& veil = MakeImage(e, canvas, "ServerPanel", "", kStretch, {0, 0}, {0, 0});
+    veil.GetComponent<Image>()->color = {0.02f, 0.03f, 0.08f, 0.7f};
+    GameObject& box = MakeImage(e, veil, "ServerBox", "ui/panel.svg", kCenter, {0, 0}, {1400, 760});
+    box.GetComponent<Image>()->raycastTarget = false;
+    box.AddComponent<FitInParent>().margin = {20, 20};
+    LocalizedText& title = Caption(e, box, "ServerTitle", 60, kCenter, {0, 290}, {1000, 100}, TextAlign::Center);
+    title.key = "SCORE SERVER";
+    TextOf(title).outline = 3;
+    GameObject& fieldObj = MakeImage(e, box, "ServerField", "ui/input_field.svg", kCenter, {0, 110},
+                                     {1200, kMinControl});
+    auto& field = fieldObj.AddComponent<InputField>();
+    Text& fieldText = MakeText(e, fieldObj, "ServerText", "", 44, kStretch, {-20, 2}, {-120, -24}, TextAlign::Left);
+    fieldText.color = kFieldInk;
+    fieldText.bold = false;
+    field.textComponent = &fieldText;
+    field.characterLimit = 200;
+    LocalizedText& hint = Caption(e, box, "ServerHint", 36, kCenter, {0, 0}, {1200, 60}, TextAlign::Left);
+    hint.key = "SERVER HINT";
+    TextOf(hint).color = kDim;
+    TextOf(hint).bold = false;
+    Text& state = MakeText(e, box, "ServerState", "", 40, kCenter, {0, -90}, {1200, 70}, TextAlign::Left);
+    Button& done = MakeButton(e, box, "ServerDone", "", kCenter, {0, -250}, {420, kMinControl},
+                              [&veil, &field] {
+                                  if (field.focused()) field.EndEdit();
+                                  veil.SetActive(false);
+                              });
+    done.gameObject().FindChild("ServerDoneLabel")->AddComponent<LocalizedText>().key = "OK";
+    // Last in the box: it hides the box once the labels before it have their texts.
+    auto& setting = box.AddComponent<ServerSetting>();
+    setting.panel = &veil;
+    setting.field = &field;
+    setting.state = &state;
+    field.onEndEdit = [&setting](const std::string& text) { setting.EndEdit(text); };
+    open.onClick = [&veil] { veil.SetActive(true); };
+    back.dialogs.push_back(&veil);
+}
+
 }  // namespace
 
 void BuildSettingsScene(Engine& e) {
@@ -137,6 +182,7 @@ void BuildSettingsScene(Engine& e) {
                                    {440, 110}, TextAlign::Left);
     title.key = "SETTINGS";
     TextOf(title).outline = 4;
+    BuildServerSetting(e, canvas, panel, {kPanelW * 0.5f - 204, headerY}, *managerObj.GetComponent<BackButtont>());
 
     // Two columns under the header, split by a line: sound on the left; the player and the
     // ride on the right. Each row: a caption on the left, its control on the right.

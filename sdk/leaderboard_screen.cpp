@@ -211,9 +211,10 @@ void LeaderboardScreen::Draw(const BoardView& v) {
     status->SetText(v.source == S::kServer    ? t.online
                     : v.source == S::kOffline ? t.offline
                     : v.source == S::kDevice  ? t.device
-                                              : "");
+                                              : t.loading);
     status->color = v.source == S::kServer ? kOnline : v.source == S::kOffline ? kOffline : kDim;
-    if (v.source == S::kLoading) {
+    // While the server's board is on its way the screen shows what it already has, if anything.
+    if (v.source == S::kLoading && v.top.empty()) {
         Label(e, b, "LbMessage", t.loading, 44, {0, -160}, {880, 120});
         return;
     }

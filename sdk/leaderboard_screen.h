@@ -25,7 +25,7 @@ inline constexpr int kBoardSpan = 2;
 // One board as the screen shows it, and where it came from.
 struct BoardView {
     enum class Source {
-        kLoading,  // asked for, not here yet
+        kLoading,  // asked for, not here yet; the rows, if any, are this device's meanwhile
         kServer,   // the score server's board
         kOffline,  // the server could not be reached or read: the board kept on this device
         kDevice,   // the board kept on this device, with no server to ask
@@ -37,7 +37,8 @@ struct BoardView {
     int64_t of = 0;                      // players on the board; 0: not known
 };
 
-// Asks for a board; `done` runs on the main thread, at once or at a later frame.
+// Asks for a board; `done` runs on the main thread, at once or at a later frame, and may run
+// again with a later view of it (the board kept here while the server's is on its way).
 using BoardFetch = std::function<void(const std::string& board, std::function<void(BoardView)> done)>;
 
 // What the screen asks of the service that opens it, when it asks.
