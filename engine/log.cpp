@@ -14,8 +14,13 @@ void Log::OpenFile(const std::string& path) {
     if (!file_) std::fprintf(stderr, "log: cannot open %s; logging to stderr only\n", path.c_str());
 }
 
-void Log::Write(std::string_view line) {
-    if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+void Log::Write(std::string_view line) { Emit(line, false); }
+
+void Log::Emit(std::string_view line, bool warning) {
+    if (echo_ && sink_)
+        sink_(line, warning);
+    else if (echo_)
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     if (file_) {
         std::fprintf(file_, "%.*s\n", static_cast<int>(line.size()), line.data());
         std::fflush(file_);
@@ -27,7 +32,7 @@ void Log::Warn(std::string_view subsystem, std::string_view message) {
     std::string line;
     line.reserve(subsystem.size() + message.size() + 2);
     line.append(subsystem).append(": ").append(message);
-    Write(line);
+    Emit(line, true);
 }
 
 bool Log::Contains(std::string_view line) const {

@@ -19,6 +19,9 @@ public:
     // Opens (truncates) a log file; failure is reported on stderr and logging goes on without it.
     void OpenFile(const std::string& path);
     void SetEcho(bool toStderr) { echo_ = toStderr; }
+    // Where echoed lines go instead of stderr (a browser's console keeps warnings apart).
+    using EchoSink = void (*)(std::string_view line, bool warning);
+    void SetEchoSink(EchoSink sink) { sink_ = sink; }
     // Keeps every line in memory (tests); off by default so a long run does not grow.
     void SetCapture(bool capture) { capture_ = capture; }
 
@@ -32,7 +35,10 @@ public:
     void ClearCaptured() { lines_.clear(); }
 
 private:
+    void Emit(std::string_view line, bool warning);
+
     std::FILE* file_ = nullptr;
+    EchoSink sink_ = nullptr;
     bool echo_ = true;
     bool capture_ = false;
     std::vector<std::string> lines_;

@@ -8,9 +8,10 @@ namespace bp::browser {
 
 #ifdef __EMSCRIPTEN__
 
-// Writes that land while a copy is under way are copied by one more pass when it ends, so the
-// last save always reaches IndexedDB and two copies never overlap.
+// The page copies the files and checks first that no other copy of the game wrote them since;
+// a page without that logic gets a plain copy, one at a time, the last write always included.
 EM_JS(void, bp_persist_data_files, (), {
+    if (Module.bpPersist) { Module.bpPersist(); return; }
     if (Module.bpSyncing) { Module.bpSyncAgain = true; return; }
     Module.bpSyncing = true;
     FS.syncfs(false, function done(err) {
@@ -25,13 +26,29 @@ EM_JS(int, bp_vibrate, (int ms), {
     return navigator.vibrate(ms) ? 1 : 0;
 });
 
+EM_JS(void, bp_game_ended, (), {
+    if (Module.bpEnded) Module.bpEnded();
+});
+
+EM_JS(void, bp_console_line, (const char* text, int length, int warning), {
+    const line = UTF8ToString(text, length);
+    if (Module.bpLog) Module.bpLog(line, !!warning);
+    else (warning ? console.warn : console.debug)(line);
+});
+
 void PersistDataFiles() { bp_persist_data_files(); }
 bool Vibrate(int milliseconds) { return bp_vibrate(milliseconds) != 0; }
+void GameEnded() { bp_game_ended(); }
+void ConsoleLine(std::string_view line, bool warning) {
+    bp_console_line(line.data(), static_cast<int>(line.size()), warning ? 1 : 0);
+}
 
 #else
 
 void PersistDataFiles() {}
 bool Vibrate(int) { return false; }
+void GameEnded() {}
+void ConsoleLine(std::string_view, bool) {}
 
 #endif
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // What the game needs of a web browser; on other platforms these do nothing.
 namespace bp::browser {
 
@@ -8,5 +10,11 @@ void PersistDataFiles();
 
 // A short buzz through the browser's vibration call; false where there is none.
 bool Vibrate(int milliseconds);
+
+// The game has quit: the page shows what a browser tab can do instead of exiting.
+void GameEnded();
+
+// A development log line for the browser's console; warnings as warnings.
+void ConsoleLine(std::string_view line, bool warning);
 
 }  // namespace bp::browser

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/browser.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "engine/engine.h"
@@ -130,6 +131,9 @@ class Session {
 #endif
         engine_ = std::make_unique<Engine>(config, hooks_.services);
         Engine& engine = *engine_;
+#ifdef __EMSCRIPTEN__
+        engine.log().SetEchoSink(&browser::ConsoleLine);
+#endif
         if (cl_.today) engine.clock().SetToday(*cl_.today);
         if (!dataLock_->held())
             engine.log().Warn("data", "another copy of the game holds " + dataDir + "; this copy saves nothing");
@@ -282,6 +286,8 @@ int RunHost(const CommandLine& cl, const GameHooks& hooks) {
             if (s->Step(&wait)) return;
             s->Finish();
             emscripten_cancel_main_loop();
+            // A tab has nothing to exit to: the page says the game is over instead.
+            browser::GameEnded();
         },
         session, 0, 1);
     return 0;
@@ -298,6 +304,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_status() {
     return text.c_str();
 }
 
+// The phone's back gesture, which the page catches, as the back key.
+extern "C" EMSCRIPTEN_KEEPALIVE void bp_back() {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        ev.key.keysym.sym = SDLK_AC_BACK;
+        SDL_PushEvent(&ev);
+    }
+}
+
+// The page going out of play (the phone turned upright, fullscreen left) and back, as an app
+// going to the background and returning.
+extern "C" EMSCRIPTEN_KEEPALIVE void bp_app_pause(int paused) {
+    if (!bp::g_browserSession) return;
+    bp::Engine& e = bp::g_browserSession->engine();
+    if (e.paused() != (paused != 0)) e.NotifyPause(paused != 0);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_find(const char* name) {
     static std::string text;
     text.clear();
@@ -306,9 +332,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_find(const char* name) {
         return text.c_str();
     bp::Engine& e = bp::g_browserSession->engine();
     const double ratio = emscripten_get_device_pixel_ratio();
+    // The canvas may stand off the page's corner, inside the screen's safe area.
+    const double left = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().left; });
+    const double top = EM_ASM_DOUBLE({ return Module.canvas.getBoundingClientRect().top; });
     nlohmann::json j;
-    j["x"] = p.x / ratio;
-    j["y"] = (e.screenHeight() - p.y) / ratio;
+    j["x"] = left + p.x / ratio;
+    j["y"] = top + (e.screenHeight() - p.y) / ratio;
     text = j.dump();
     return text.c_str();
 }

@@ -32,6 +32,8 @@ hashed() {
 }
 hashed index wasm 'wasmBinaryFile='
 hashed index data 'REMOTE_PACKAGE_BASE='
+# The service worker lists the site's files, hashed names and all, with their SHA-256.
+cmake -DDIR="$new" -DTEMPLATE="$(dirname "$0")/../../web/sw.js" -P "$(dirname "$0")/../../web/service_worker.cmake"
 
 # Brotli at its best (slow, once a build) and gzip beside it, in parallel; a sibling that is
 # not smaller than its file is dropped.
