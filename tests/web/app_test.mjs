@@ -345,6 +345,7 @@ async function installable() {
     await rideLevel(page);
     check((await save(page)).adsCount === played.adsCount + 1, 'offline, a level ride starts and its run start is counted');
     await shot(page, 'app-offline-ride.png');
+    await sleep(500);  // IndexedDB writes are asynchronous
     await page.close();
 
     // A new build on the same address: the next start keeps the cached game and fetches the
@@ -369,7 +370,7 @@ async function installable() {
     const newCss = await page.evaluate(async () => (await (await fetch('game.css')).text()).includes('new build'));
     check(newCss && /updated/.test(said), `the next start runs the new build and says so ("${said}")`);
     const kept = await save(page);
-    check(kept && kept.adsCount === played.adsCount + 1, 'the save outlives the update');
+    check(kept && kept.adsCount === played.adsCount + 1, `the save outlives the update (adsCount ${kept?.adsCount}, ${played.adsCount + 1} saved)`);
     await shot(page, 'app-updated.png');
     await page.close();
   } finally {
