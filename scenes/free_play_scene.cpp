@@ -101,7 +101,7 @@ Button& LaneButton(Engine& e, GameObject& hud, const char* name, const char* tag
 void BuildHud(Engine& e, GameObject& hud, Scenes& sc, FPGameStatistic& fps, RoadUpDown& rud) {
     Text& score = OutlinedText(e, hud, "ScoreLabel", 80, kTop, {kHudX, -20}, {520, 100});
     fps.ScoreText = &score;
-    Text& best = OutlinedText(e, hud, "BestLabel", 36, kTop, {kHudX, -118}, {520, 50});
+    Text& best = OutlinedText(e, hud, "BestLabel", 40, kTop, {kHudX, -122}, {520, 52});  // 13 px on a phone
     best.color = Color::Rgb(0xFFD23F);
     best.gameObject().AddComponent<ScoreSummary>().txt = &best;
 
@@ -110,23 +110,10 @@ void BuildHud(Engine& e, GameObject& hud, Scenes& sc, FPGameStatistic& fps, Road
     rud.up = &LaneButton(e, hud, "UpButton", "UpButton", "up", 0.23f, [&rud] { rud.Up(); });
 
     // Low on the near pavement, clear of the nearest lane and its warning at every shape.
-    MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 20}, 130, [&sc] { sc.Pause(); });
-    LocalizeButton(MakeButton(e, hud, "FinishButton", "", kBottomRight, {-200, 29}, {280, 112},
+    MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 20}, 136, [&sc] { sc.Pause(); });
+    LocalizeButton(MakeButton(e, hud, "FinishButton", "", kBottomRight, {-200, 20}, kSecondaryButtonSize,
                               [&fps] { fps.Finish(); }, false))
         .key = "FINISH";
-}
-
-void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatistic& fps) {
-    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1000, 600});
-    OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
-    LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 60}, {560, 130}, [&sc] { sc.Pause(); }))
-        .key = "RESUME";
-    LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -110}, [&sc] { sc.FPRetry(); })).key =
-        "RETRY";
-    LocalizeButton(SecondaryButton(e, *m.root, "PauseFinishButton", {160, -110}, [&fps] { fps.Finish(); })).key =
-        "FINISH";
-    OutlinedLabel(e, *m.root, "KeysHint", 34, kCenter, {0, -222}, {940, 90}).key = "FP KEYS HINT";
-    sc.pausePanel = m.root;
 }
 
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
@@ -143,7 +130,7 @@ void BuildGameOverPanel(Engine& e, GameObject& canvas, Scenes& sc, FPGameStatist
     hint.key = "NEW BEST HINT";
     hint.gameObject().GetComponent<Text>()->color = Color::Rgb(0xFFD23F);
     summary.newBest = &hint.gameObject();
-    LocalizeButton(MakeButton(e, *m.content, "GameOverRetryButton", "", kCenter, {160, -140}, {320, 120},
+    LocalizeButton(MakeButton(e, *m.content, "GameOverRetryButton", "", kCenter, {160, -140}, kSecondaryButtonSize,
                               [&sc] { sc.FPRetry(); }))
         .key = "RETRY";
     // The run is over and its best already kept: this one only leads back to the menu.
@@ -185,11 +172,12 @@ void BuildFreePlayScene(Engine& e) {
     auto& fps = statsObj.AddComponent<FPGameStatistic>();
 
     MakeRidePads(e, &hud);
-    MakeSpeedometer(e, hud, {215, 10}, 230);  // its number stays readable on a phone
+    MakeSpeedometer(e, hud, {215, 10}, 260);  // its number 12 px at least on a phone, as in the level ride
     MakeBalanceGauge(e, hud, kTop, kGaugePos, kGaugeSize);
     BuildHud(e, hud, sc, fps, rud);
     MakeRideLessons(e, hud, kHudX, true);
-    BuildPausePanel(e, panels, sc, fps);
+    sc.pausePanel = &MakePausePanel(e, panels, [&sc] { sc.Pause(); }, {"PauseRetryButton", "RETRY", [&sc] { sc.FPRetry(); }},
+                                    {"PauseFinishButton", "FINISH", [&fps] { fps.Finish(); }}, "FP KEYS HINT");
     BuildGameOverPanel(e, panels, sc, fps);
     HideHudUnderPanels(controls, {e.Find("PauseButton"), e.Find("FinishButton")},
                        {sc.pausePanel, e.Find("GameOverPanel")});

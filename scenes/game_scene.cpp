@@ -183,20 +183,6 @@ void BuildHud(Engine& e, GameObject& canvas, GameStatistic& gs) {
     gs.InfoText = &plate;
 }
 
-void BuildPausePanel(Engine& e, GameObject& canvas, Scenes& sc) {
-    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1080, 640});
-    OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
-    LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 72}, {560, kPanelButtonHeight},
-                              [&sc] { sc.Pause(); }))
-        .key = "RESUME";
-    LocalizeButton(SecondaryButton(e, *m.root, "PauseRetryButton", {-160, -100}, [&sc] { sc.Retry(); })).key = "RETRY";
-    LocalizeButton(SecondaryButton(e, *m.root, "PauseMenuButton", {160, -100}, [&sc] { sc.LoadScene(kMainMenuScene); }))
-        .key = "MENU";
-    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", kPanelSmallText, kCenter, {0, -228}, {1020, 96});
-    keys.key = "KEYS HINT";
-    sc.pausePanel = m.root;
-}
-
 // Tagged "GameOver"; built showing, as the bike body finds and hides it when it starts.
 // Under the title, what the run had when it crashed (its points, how far it got, the goals it
 // reached, and that only a finish pays for them), then the run's chart with its crash marked.
@@ -329,7 +315,8 @@ void BuildGameScene(Engine& e) {
     MakeGhostMarker(e, hud, Ghost::Kind::World, &MakeGhostMarker(e, hud));
     Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 136, [&sc] { sc.Pause(); });
 
-    BuildPausePanel(e, panels, sc);
+    sc.pausePanel = &MakePausePanel(e, panels, [&sc] { sc.Pause(); }, {"PauseRetryButton", "RETRY", [&sc] { sc.Retry(); }},
+                                    {"PauseMenuButton", "MENU", [&sc] { sc.LoadScene(kMainMenuScene); }}, "KEYS HINT");
     BuildGameOverPanel(e, panels, sc, gs, recorder);
     Text* coins = nullptr;
     BuildFinishPanel(e, panels, sc, gs, recorder, coins);

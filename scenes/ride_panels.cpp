@@ -70,6 +70,20 @@ Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, 
     return MakeButton(e, parent, name, "", kCenter, pos, kSecondaryButtonSize, std::move(f), false);
 }
 
+GameObject& MakePausePanel(Engine& e, GameObject& canvas, std::function<void()> resume, PanelExit retry,
+                           PanelExit out, const std::string& keysKey) {
+    const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1080, 640});
+    OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
+    LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 72}, {560, kSecondaryButtonSize.y},
+                              std::move(resume)))
+        .key = "RESUME";
+    LocalizeButton(SecondaryButton(e, *m.root, retry.name, {-160, -100}, std::move(retry.onClick))).key = retry.key;
+    LocalizeButton(SecondaryButton(e, *m.root, out.name, {160, -100}, std::move(out.onClick))).key = out.key;
+    // 12 px on a 640x360 window.
+    OutlinedLabel(e, *m.root, "KeysHint", 38, kCenter, {0, -228}, {1020, 96}).key = keysKey;
+    return *m.root;
+}
+
 int SavedChapter(Engine& e) {
     std::string text;
     if (!ReadFile(JoinPath(e.device().dataDir(), SaveSystem::kFileName), &text, SaveSystem::kMaxFileBytes))

@@ -41,6 +41,19 @@ inline constexpr Vec2 kSecondaryButtonSize{280, 136};
 Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, Vec2 pos,
                         std::function<void()> f);
 
+// A way off a panel: the button's name, its label's key and what it does.
+struct PanelExit {
+    std::string name;
+    std::string key;
+    std::function<void()> onClick;
+};
+
+// The pause panel of both rides, built alike so that a player meets the same sizes in each:
+// the title, Resume, the scene's retry and way out side by side, and the keys' help (the text
+// of `keysKey`) under them. Resume calls `resume`; returns the panel's root.
+GameObject& MakePausePanel(Engine& e, GameObject& canvas, std::function<void()> resume, PanelExit retry,
+                           PanelExit out, const std::string& keysKey);
+
 // Hides the HUD's `controls` (pause, finish) while any of `panels` is up: they would only lie
 // dead under them or stand beside the panel's own. The watcher lives on `owner`.
 void HideHudUnderPanels(GameObject& owner, std::vector<GameObject*> controls, std::vector<GameObject*> panels);

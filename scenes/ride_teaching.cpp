@@ -18,10 +18,15 @@ RideLessons& MakeRideLessons(Engine& e, GameObject& hud, float preferredX, bool 
     auto& lessons = e.CreateObject("RideLessons").AddComponent<RideLessons>();
     lessons.freePlay = freePlay;
     GameObject& box = UiObject(e, hud, "LessonPrompt", kBottomLeft, {0, 0}, {800, 160});
+    // A dark plate as the ghost's marker has, so the words read over a busy roadside too; it
+    // reaches a little past the texts, within the room the prompt keeps clear around them.
+    auto& plate = *MakeImage(e, box, "LessonPlate", "", kStretch, {0, 0}, {16, 8}).GetComponent<Image>();
+    plate.raycastTarget = false;
+    plate.color = {0.04f, 0.06f, 0.16f, 0.55f};
     Text& head = OutlinedText(e, box, "LessonText", 58, kStretch, {0, 0}, {0, 0});
     head.color = kHeadline;
     head.outline = 4;
-    Text& control = OutlinedText(e, box, "LessonControl", 44, kStretch, {0, 0}, {0, 0});
+    Text& control = OutlinedText(e, box, "LessonControl", 48, kStretch, {0, 0}, {0, 0});
     control.color = kControl;
     auto& place = box.AddComponent<PromptPlace>();
     place.lines = {&head, &control};

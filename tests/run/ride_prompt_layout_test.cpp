@@ -1,7 +1,7 @@
 // Where the ride's prompt and the ghost's marker land, drawn at phone, tablet and desktop
 // window shapes in both languages: every lesson's words, the top-speed hint and the marker
-// stay on screen, readable (12 px at least, and never under the layout's own minimum), and
-// cover none of the HUD's bars, labels, dials, pads and buttons, nor the bike; and the room the
+// stay on screen, readable (12 px at least, and never under the layout's own minimum, on a
+// dark plate), and cover none of the HUD's bars, labels, dials, pads and buttons, nor the bike; and the room the
 // prompt leaves the bike holds it at every pitch of a ride, in every lane.
 
 #include <gtest/gtest.h>
@@ -98,9 +98,12 @@ class RidePromptLayoutTest : public run_test::EngineFixture {
         const float scale = std::sqrt(W / 1920.0f * H / 1080.0f);
         const float least = std::max(12.0f, 30 * scale);
         std::vector<bp::Rect> mine;
+        std::vector<bp::Rect> plates;
         for (const bp::DrawnItem& d : drawn) {
             const bp::Rect r{d.x, d.y, d.w, d.h};
             if (Under(d.object, &owner)) {
+                if (const auto* img = d.object->GetComponent<bp::Image>(); d.textPx == 0 && img && img->color.a >= 0.4f)
+                    plates.push_back(r);
                 if (d.textPx == 0) continue;
                 mine.push_back(r);
                 if (d.textPx < least - 0.5f)
@@ -114,6 +117,11 @@ class RidePromptLayoutTest : public run_test::EngineFixture {
             faults.push_back(std::to_string(mine.size()) + " texts drawn, not " +
                              std::to_string(texts));
         for (const bp::Rect& m : mine) {
+            // On a dark plate, whatever the scenery behind: a town's signs are as bright as the words.
+            if (std::none_of(plates.begin(), plates.end(), [&](const bp::Rect& p) {
+                    return m.x >= p.x - 1 && m.y >= p.y - 1 && m.x + m.w <= p.x + p.w + 1 && m.y + m.h <= p.y + p.h + 1;
+                }))
+                faults.push_back("not on a plate " + Where(m));
             for (const bp::DrawnItem& d : drawn) {
                 if (Under(d.object, &owner)) continue;
                 const auto* img = d.object->GetComponent<bp::Image>();

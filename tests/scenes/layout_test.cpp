@@ -109,13 +109,6 @@ struct Minimums {
     float controlPx = 44;
 };
 
-// Every screen keeps both but free play (build index 9), which is held to them once its HUD
-// and panels are laid out for them, and to 11 px text until then.
-Minimums MinimumsOf(int sceneIndex) {
-    if (sceneIndex == 9) return {11, 0};
-    return {};
-}
-
 // The faults in one drawn frame, one per line.
 std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W, int H,
                                       Minimums least = {}) {
@@ -289,7 +282,7 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                                           " (" + e.activeSceneName() + ")" +
                                           (panel ? " with " + panel->name() : "");
                 for (const std::string& fault :
-                     LayoutFaults(drawn, shape.w, shape.h, MinimumsOf(index)))
+                     LayoutFaults(drawn, shape.w, shape.h))
                     ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
                                   << state << ": " << fault;
                 // The save notice over it, each time with another of its texts.
