@@ -202,10 +202,8 @@ std::string ETag(const struct stat& st, std::string_view encoding) {
     return buf;
 }
 
-bool NotOlder(const struct stat& a, const struct stat& b) {
-    return a.st_mtim.tv_sec > b.st_mtim.tv_sec ||
-           (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec);
-}
+// Whole seconds: compressors that copy their input's time (brotli) keep only its seconds.
+bool NotOlder(const struct stat& a, const struct stat& b) { return a.st_mtim.tv_sec >= b.st_mtim.tv_sec; }
 
 }  // namespace
 

@@ -40,7 +40,7 @@ cmake -DDIR="$new" -DTEMPLATE="$(dirname "$0")/../../web/sw.js" -P "$(dirname "$
 find "$new" -type f ! -name '*.png' -size +1k | {
     pids=""
     while IFS= read -r f; do
-        (brotli -q 11 -f -o "$f.br" "$f" && gzip -9 -n -c "$f" >"$f.gz" &&
+        (brotli -q 11 -c "$f" >"$f.br" && gzip -9 -n -c "$f" >"$f.gz" &&
             for c in "$f.br" "$f.gz"; do [ "$(wc -c <"$c")" -lt "$(wc -c <"$f")" ] || rm -f "$c"; done) &
         pids="$pids $!"
     done

@@ -5,7 +5,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/time.h>
+#include <time.h>
 
 #include <fstream>
 #include <thread>
@@ -21,13 +23,14 @@ void Write(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// Sets a file's modification time `seconds` before now.
-void Age(const fs::path& file, int seconds) {
-    struct timeval times[2];
-    gettimeofday(&times[0], nullptr);
+// Sets a file's modification time to `seconds` and `ns` before now's whole second.
+void Age(const fs::path& file, int seconds, long ns = 0) {
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
     times[0].tv_sec -= seconds;
+    times[0].tv_nsec = ns;
     times[1] = times[0];
-    ASSERT_EQ(utimes(file.c_str(), times), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
 }
 
 // A web folder with a file outside it that must never be served.
@@ -65,6 +68,11 @@ struct Site {
         fs::create_symlink(w / "app.js", w / "alias.js");
         mkfifo((w / "pipe.js").c_str(), 0600);
         Age(w / "old.js.gz", 3600);
+        // A compressor that copies its input's time to the second (brotli does).
+        Write(w / "kept.js", "plain kept");
+        Write(w / "kept.js.br", "brotli kept");
+        Age(w / "kept.js", 10, 750000000);
+        Age(w / "kept.js.br", 10);
     }
     ~Site() {
         std::error_code ec;
@@ -150,6 +158,7 @@ TEST_F(StaticFiles, PicksTheSiblingTheClientAccepts) {
         {"/style.css", "gzip, br", "body{}", ""},
         // A sibling older than its file is a previous build's.
         {"/old.js", "gzip", "new text", ""},
+        {"/kept.js", "br", "brotli kept", "br"},
         {"/empty.js", "gzip", "", ""},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 // compressed, the big ones under content-hashed names cached as immutable, the page itself
 // revalidated; a second visit downloads next to nothing and still reaches the menu.
 //   node load_test.mjs [SITE_DIR]   (default: the web build's site folder)
+import { get } from 'node:http';
 import { resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
@@ -63,6 +64,15 @@ async function main() {
     check(first.get('/').headers['cache-control'] === 'no-cache' && first.get('/').headers.etag,
           'the page itself is revalidated by its ETag');
     const firstBytes = [...first.values()].reduce((n, a) => n + a.bytes, 0);
+    // Chromium asks for Brotli only over HTTPS; asked here for it, the same files come as Brotli.
+    const brotli = await Promise.all([...first.keys()].map((p) => new Promise((ok, fail) => {
+      get(`${server.url}${p}`, { headers: { 'Accept-Encoding': 'br' } }, (res) => {
+        res.resume();
+        res.on('end', () => ok([p, res.headers['content-encoding'] || 'identity', Number(res.headers['content-length'])]));
+      }).on('error', fail);
+    })));
+    check(brotli.every(([p, enc, length]) => enc === 'br' || /\.png$/.test(p) || length <= 1024),
+          `asked for Brotli, every file worth it comes as Brotli (${brotli.map(([p, enc]) => `${p} ${enc}`).join('; ')})`);
 
     const again = await visit(page, `${server.url}/`);
     const againBytes = [...again.values()].reduce((n, a) => n + a.bytes, 0);
