@@ -64,7 +64,7 @@ async function main() {
     check(first.get('/').headers['cache-control'] === 'no-cache' && first.get('/').headers.etag,
           'the page itself is revalidated by its ETag');
     const firstBytes = [...first.values()].reduce((n, a) => n + a.bytes, 0);
-    // Chromium asks for Brotli only over HTTPS; asked here for it, the same files come as Brotli.
+    // Whatever the browser asked for: asked for Brotli, every file worth it comes as Brotli.
     const brotli = await Promise.all([...first.keys()].map((p) => new Promise((ok, fail) => {
       get(`${server.url}${p}`, { headers: { 'Accept-Encoding': 'br' } }, (res) => {
         res.resume();
