@@ -229,6 +229,11 @@ std::vector<std::string> LeaderboardScreenFaults(bp::Engine& e, std::vector<Draw
     return faults;
 }
 
+// Whether `o` is still one of the scene's objects.
+bool Alive(const bp::Engine& e, const GameObject* o) {
+    return std::any_of(e.objects().begin(), e.objects().end(), [&](const auto& p) { return p.get() == o; });
+}
+
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.w << "x" << s.h << " " << s.what; }
 
 class Layout : public ::testing::TestWithParam<Shape> {};
@@ -272,6 +277,9 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                     hidden.push_back(o.get());
             for (size_t k = 0; k <= hidden.size(); ++k) {
                 GameObject* panel = k < hidden.size() ? hidden[k] : nullptr;
+                // A car and its warning leave the road while the screen runs: gone, not a panel.
+                if (panel && !Alive(e, panel)) continue;
+                const std::string panelName = panel ? panel->name() : "";
                 if (panel) panel->SetActive(true);
                 // A second of real time for panels that come in late, drawn only at its end.
                 e.SetRenderer(nullptr);
@@ -280,7 +288,7 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                 e.Frame(1.0f / 60);
                 const std::string state = std::string(lang) + " scene " + std::to_string(index) +
                                           " (" + e.activeSceneName() + ")" +
-                                          (panel ? " with " + panel->name() : "");
+                                          (panel ? " with " + panelName : "");
                 for (const std::string& fault :
                      LayoutFaults(drawn, shape.w, shape.h))
                     ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
@@ -293,7 +301,7 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                     ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
                                   << state << ": " << fault;
                 status->panel->SetActive(false);
-                if (panel) panel->SetActive(false);
+                if (panel && Alive(e, panel)) panel->SetActive(false);
             }
             if (index == 0)
                 for (const std::string& fault : LeaderboardScreenFaults(e, drawn, shape.w, shape.h))
