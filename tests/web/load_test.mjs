@@ -6,14 +6,10 @@ import { get } from 'node:http';
 import { resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
+import { check, failed, sleep, waitFor } from './game_page.mjs';
 import { defaultWebDir, startScoreServer } from './score_server.mjs';
 
 const site = resolve(process.argv[2] || defaultWebDir);
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
 
 // Loads the page until its menu is drawn; the answers, by path.
 async function visit(page, url) {
@@ -31,15 +27,8 @@ async function visit(page, url) {
   cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, new URL(e.response.url).pathname));
   cdp.on('Network.loadingFinished', (e) => sizes.set(urls.get(e.requestId), e.encodedDataLength));
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  const end = Date.now() + 60000;
-  for (;;) {
-    const s = await page.evaluate(() => (window.Module && Module.calledRun && Module._bp_status
-      ? JSON.parse(UTF8ToString(Module._bp_status())) : null)).catch(() => null);
-    if (s && s.scene === 0 && s.frames > 2) break;
-    if (Date.now() > end) throw new Error('no menu within a minute');
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  await new Promise((r) => setTimeout(r, 300));
+  await waitFor(page, 'the main menu', (s) => s.scene === 0 && s.frames > 2, 60000);
+  await sleep(300);  // the last loadingFinished events
   page.off('response', onResponse);
   await cdp.detach();
   for (const [path, a] of answers) a.bytes = sizes.get(path) || 0;
@@ -87,8 +76,8 @@ async function main() {
 }
 
 main().then(() => {
-  console.log(failures ? `${failures} check(s) failed` : 'load test passed');
-  process.exit(failures ? 1 : 0);
+  console.log(failed() ? `${failed()} check(s) failed` : 'load test passed');
+  process.exit(failed() ? 1 : 0);
 }, (e) => {
   console.error(`load test failed: ${e.stack || e}`);
   process.exit(1);
