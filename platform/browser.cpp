@@ -36,7 +36,18 @@ EM_JS(void, bp_console_line, (const char* text, int length, int warning), {
     else (warning ? console.warn : console.debug)(line);
 });
 
+EM_JS(int, bp_page_origin, (char* out, int size), {
+    const origin = (typeof location !== 'undefined' && /^https?:$/.test(location.protocol)) ? location.origin : '';
+    if (lengthBytesUTF8(origin) >= size) return 0;
+    stringToUTF8(origin, out, size);
+    return 1;
+});
+
 void PersistDataFiles() { bp_persist_data_files(); }
+std::string PageOrigin() {
+    char origin[512] = {};
+    return bp_page_origin(origin, sizeof origin) ? std::string(origin) : std::string();
+}
 bool Vibrate(int milliseconds) { return bp_vibrate(milliseconds) != 0; }
 void GameEnded() { bp_game_ended(); }
 void ConsoleLine(std::string_view line, bool warning) {
@@ -46,6 +57,7 @@ void ConsoleLine(std::string_view line, bool warning) {
 #else
 
 void PersistDataFiles() {}
+std::string PageOrigin() { return {}; }
 bool Vibrate(int) { return false; }
 void GameEnded() {}
 void ConsoleLine(std::string_view, bool) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // What the game needs of a web browser; on other platforms these do nothing.
@@ -7,6 +8,10 @@ namespace bp::browser {
 
 // Copies the data folder's files to the browser's lasting storage (IndexedDB) after a write.
 void PersistDataFiles();
+
+// The page's own origin ("https://host:port"); empty outside a browser or for a page opened
+// from a file.
+std::string PageOrigin();
 
 // A short buzz through the browser's vibration call; false where there is none.
 bool Vibrate(int milliseconds);

@@ -1,44 +1,52 @@
-#ifndef __EMSCRIPTEN__
 #include "sdk/online_games_services.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 #include "engine/engine.h"
-#include "platform/device.h"
 #include "engine/paths.h"
+#include "engine/text_safety.h"
+#include "platform/browser.h"
+#include "platform/cipher.h"
+#include "platform/device.h"
 
 namespace bp {
 
 namespace {
 
-constexpr size_t kLongestAnswer = 256 * 1024;  // a longer answer is no answer of the server's
-
 constexpr const char* kQueueSchema = R"(
-PRAGMA journal_mode = WAL;
 CREATE TABLE IF NOT EXISTS reports(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   board TEXT NOT NULL UNIQUE,
   score INTEGER NOT NULL,
-  queued INTEGER NOT NULL);
+  queued INTEGER NOT NULL,
+  track BLOB);
+CREATE TABLE IF NOT EXISTS sent(
+  board TEXT PRIMARY KEY,
+  score INTEGER NOT NULL);
 )";
-// Only the best unsent report of a board waits; it keeps its place in the queue.
+// Only the best unsent report of a board waits, and only one above what the server already
+// took; it keeps its place in the queue.
 constexpr const char* kEnqueue = R"(
-INSERT INTO reports(board, score, queued) VALUES(?1, ?2, strftime('%s', 'now'))
-ON CONFLICT(board) DO UPDATE SET score = excluded.score WHERE excluded.score > reports.score)";
-constexpr const char* kHead = "SELECT id, board, score FROM reports ORDER BY id LIMIT 1";
+INSERT INTO reports(board, score, queued, track)
+SELECT ?1, ?2, strftime('%s', 'now'), ?3
+WHERE ?2 > COALESCE((SELECT score FROM sent WHERE board = ?1), -1)
+ON CONFLICT(board) DO UPDATE SET score = excluded.score, track = excluded.track
+WHERE excluded.score > reports.score)";
+constexpr const char* kHead = "SELECT id, board, score, track FROM reports ORDER BY id LIMIT 1";
 // A better report that arrived while this one was on its way stays queued.
 constexpr const char* kDequeue = "DELETE FROM reports WHERE id = ?1 AND score <= ?2";
 constexpr const char* kCount = "SELECT COUNT(*) FROM reports";
+constexpr const char* kSent = R"(
+INSERT INTO sent(board, score) VALUES(?1, ?2)
+ON CONFLICT(board) DO UPDATE SET score = MAX(score, excluded.score))";
+constexpr const char* kForgetSent = "DELETE FROM sent";
 
 sqlite3* OpenQueue(const std::string& path, std::string* problem) {
     sqlite3* db = nullptr;
@@ -49,42 +57,35 @@ sqlite3* OpenQueue(const std::string& path, std::string* problem) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    char* message = nullptr;
-    if (sqlite3_exec(db, kQueueSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+    auto exec = [&](const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
         *problem = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
+        return false;
+    };
+#ifndef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for a write-ahead log.
+    if (!exec("PRAGMA journal_mode = WAL")) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+#endif
+    bool ok = exec(kQueueSchema);
+    // A queue from before tracks were kept gains the column.
+    sqlite3_stmt* probe = nullptr;
+    if (ok && sqlite3_prepare_v2(db, "SELECT track FROM reports LIMIT 0", -1, &probe, nullptr) != SQLITE_OK)
+        ok = exec("ALTER TABLE reports ADD COLUMN track BLOB");
+    sqlite3_finalize(probe);
+    if (!ok) {
         sqlite3_close(db);
         return nullptr;
     }
     return db;
 }
 
-struct Account {
-    std::string server;
-    int64_t player = 0;
-    std::string token;
-    std::string name;
-};
-
-std::optional<Account> ReadAccount(const std::string& path) {
-    std::string text;
-    if (!ReadFile(path, &text)) return std::nullopt;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_object()) return std::nullopt;
-    Account a;
-    a.server = j.value("server", "");
-    a.player = j.value("player", int64_t{0});
-    a.token = j.value("token", "");
-    a.name = j.value("name", "");
-    if (a.token.empty()) return std::nullopt;
-    return a;
-}
-
 // Written whole beside the old file and moved over it; readable by the user only.
-bool WriteAccount(const std::string& path, const Account& a, std::string* problem) {
-    const std::string text =
-        nlohmann::json{{"server", a.server}, {"player", a.player}, {"token", a.token}, {"name", a.name}}
-            .dump(2) + "\n";
+bool WriteAccountFile(const std::string& path, const std::string& text, std::string* problem) {
     const std::string tmp = path + ".tmp";
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -105,18 +106,32 @@ bool WriteAccount(const std::string& path, const Account& a, std::string* proble
         *problem = "cannot write " + path;
         return false;
     }
+    browser::PersistDataFiles();
     return true;
 }
 
 // What the server's error body says, for the log.
 std::string Why(long status, const std::string& body) {
     const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-    std::string message = j.is_object() ? j.value("message", "") : "";
+    std::string message = j.is_object() && j.contains("message") && j["message"].is_string() ? j["message"].get<std::string>() : "";
     message.erase(std::remove_if(message.begin(), message.end(),
                                  [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
                   message.end());
     if (message.size() > 200) message.resize(200);
-    return "HTTP " + std::to_string(status) + (message.empty() ? "" : ": " + message);
+    return "HTTP " + std::to_string(status) + (message.empty() ? "" : ": " + Quoted(message));
+}
+
+std::string Problem(const HttpAnswer& a) { return a.problem.empty() ? Why(a.status, a.body) : a.problem; }
+
+bool Exec(sqlite3* db, const char* sql, const std::string& text, int64_t number) {
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+    if (ok && sqlite3_bind_parameter_count(st) >= 1)
+        sqlite3_bind_text(st, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (ok && sqlite3_bind_parameter_count(st) >= 2) sqlite3_bind_int64(st, 2, number);
+    ok = ok && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return ok;
 }
 
 }  // namespace
@@ -125,90 +140,19 @@ bool IsServerUrl(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
-// One exchange at a time on one handle, so the connection stays open between them.
-struct OnlineGamesServices::Http {
-    struct Answer {
-        long status = 0;  // 0: no answer (no connection, timeout, too long)
-        std::string body;
-        std::string problem;
-    };
+OnlineGamesServices::OnlineGamesServices(Engine& engine, LocalGamesServices::Account account, Options options)
+    : OnlineGamesServices(engine, std::move(account), options,
+                          MakeHttpTransport(engine, {options.server, options.connectTimeoutMs,
+                                                     options.totalTimeoutMs})) {}
 
-    explicit Http(const Options& o, const bool& stop) : options(o), stopFlag(stop) {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        curl = curl_easy_init();
-    }
-    ~Http() { curl_easy_cleanup(curl); }
-
-    Answer Exchange(const char* method, const std::string& path, const std::string& token,
-                    const std::string* body) {
-        Answer a;
-        if (!curl) {
-            a.problem = "libcurl did not start";
-            return a;
-        }
-        curl_easy_reset(curl);
-        std::string url = options.server;
-        while (!url.empty() && url.back() == '/') url.pop_back();
-        url += path;
-        curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
-        if (body) headers = curl_slist_append(headers, "Content-Type: application/json");
-        if (!token.empty()) headers = curl_slist_append(headers, ("Authorization: Bearer " + token).c_str());
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "BalancePoint");
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
-        if (body) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
-        }
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Http::Write);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &a.body);
-        // The game's end does not wait for a server that never answers.
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Http::Progress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-        const CURLcode rc = curl_easy_perform(curl);
-        curl_slist_free_all(headers);
-        if (rc != CURLE_OK) {
-            a.problem = rc == CURLE_WRITE_ERROR ? "the answer is too long" : curl_easy_strerror(rc);
-            a.body.clear();
-            return a;
-        }
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &a.status);
-        return a;
-    }
-
-    static size_t Write(char* data, size_t size, size_t count, void* to) {
-        auto* body = static_cast<std::string*>(to);
-        const size_t n = size * count;
-        if (body->size() + n > kLongestAnswer) return 0;
-        body->append(data, n);
-        return n;
-    }
-    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        auto* http = static_cast<Http*>(self);
-        std::lock_guard lock(*http->mutex);
-        return http->stopFlag ? 1 : 0;
-    }
-
-    const Options& options;
-    const bool& stopFlag;
-    std::mutex* mutex = nullptr;
-    CURL* curl = nullptr;
-};
-
-OnlineGamesServices::OnlineGamesServices(Engine& engine, LocalGamesServices::Account account,
-                                         Options options)
+OnlineGamesServices::OnlineGamesServices(Engine& engine, LocalGamesServices::Account account, Options options,
+                                         std::unique_ptr<TimedHttpTransport> transport)
     : engine_(engine),
       local_(engine, std::move(account)),
       options_(std::move(options)),
       queuePath_(JoinPath(engine.device().dataDir(), kQueueFileName)),
-      accountPath_(JoinPath(engine.device().dataDir(), kAccountFileName)) {
+      accountPath_(JoinPath(engine.device().dataDir(), kAccountFileName)),
+      transport_(std::move(transport)) {
     std::string problem;
     queue_ = OpenQueue(queuePath_, &problem);
     if (!queue_) {
@@ -216,28 +160,30 @@ OnlineGamesServices::OnlineGamesServices(Engine& engine, LocalGamesServices::Acc
                                         "); reports reach only the local board this time");
         return;
     }
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(queue_, kCount, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            state_.queued = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
+    browser::PersistDataFiles();
+    state_.queued = CountQueued();
+    std::string text;
+    if (ReadFile(accountPath_, &text)) {
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        auto str = [&](const char* key) {
+            return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+        };
+        Account a{str("server"), 0, str("token"), str("name")};
+        if (j.is_object() && j.contains("player") && j["player"].is_number_integer()) a.player = j["player"];
+        // A token is one server's.
+        if (!a.token.empty() && a.server == options_.server) account_ = std::move(a);
     }
-    worker_ = std::thread([this] { Run(); });
+    // What another server took says nothing of this one.
+    if (!account_) Exec(queue_, kForgetSent, {}, 0);
 }
 
 OnlineGamesServices::~OnlineGamesServices() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    transport_.reset();
     sqlite3_close(queue_);
 }
 
 void OnlineGamesServices::SetDebugLogEnabled(bool on) {
     local_.SetDebugLogEnabled(on);
-    std::lock_guard lock(mutex_);
     debug_ = on;
 }
 
@@ -250,242 +196,249 @@ void OnlineGamesServices::SetLocalPlayerName(const std::string& name) {
     local_.SetLocalPlayerName(name);
     pendingName_ = name;
     if (!local_.IsAuthenticated()) return;
-    {
-        std::lock_guard lock(mutex_);
-        name_ = name;  // a new name in the settings renames the player on the server
-        poke_ = true;
-    }
-    wake_.notify_all();
+    name_ = name;  // a new name in the settings renames the player on the server
+    Poke();
 }
 
 void OnlineGamesServices::Authenticate(Completion onComplete) {
     local_.Authenticate([this, name = pendingName_, done = std::move(onComplete)](bool ok) {
         if (ok) {
-            {
-                std::lock_guard lock(mutex_);
-                name_ = name;
-                poke_ = true;
-            }
-            wake_.notify_all();
+            const bool first = name_.empty();
+            name_ = name;
+            Poke();
+            // Nothing to send: ask once whether the server is there, for the state line.
+            if (first && !busy_ && !waiting_ && account_)
+                Send({"GET", "/healthz", {}, {}}, &OnlineGamesServices::Probed);
         }
         if (done) done(ok);
     });
 }
 
-void OnlineGamesServices::ReportScore(int64_t score, const std::string& leaderboardId,
-                                      Completion onComplete) {
+void OnlineGamesServices::ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) {
     const bool signedIn = local_.IsAuthenticated();
     local_.ReportScore(score, leaderboardId, std::move(onComplete));
-    if (!signedIn || !queue_) return;
+    if (signedIn) Queue(leaderboardId, score, {});
+}
+
+void OnlineGamesServices::Queue(const std::string& board, int64_t score, std::string_view track) {
+    if (!queue_) return;
     sqlite3_stmt* st = nullptr;
     bool ok = sqlite3_prepare_v2(queue_, kEnqueue, -1, &st, nullptr) == SQLITE_OK;
     if (ok) {
-        sqlite3_bind_text(st, 1, leaderboardId.data(), static_cast<int>(leaderboardId.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, score);
+        if (track.empty())
+            sqlite3_bind_null(st, 3);
+        else
+            sqlite3_bind_blob(st, 3, track.data(), static_cast<int>(track.size()), SQLITE_TRANSIENT);
         ok = sqlite3_step(st) == SQLITE_DONE;
     }
     sqlite3_finalize(st);
     if (!ok) {
-        engine_.log().Warn("games", std::string("cannot queue a report for the server: ") + sqlite3_errmsg(queue_));
+        Say(std::string("cannot queue a report for the server: ") + sqlite3_errmsg(queue_), true);
         return;
     }
+    browser::PersistDataFiles();
+    state_.queued = CountQueued();
+    Poke();
+}
+
+std::optional<std::string> OnlineGamesServices::token() const {
+    if (!account_ || !local_.IsAuthenticated()) return std::nullopt;
+    return account_->token;
+}
+
+int OnlineGamesServices::CountQueued() {
     int queued = 0;
+    sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(queue_, kCount, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         queued = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
-    {
-        std::lock_guard lock(mutex_);
-        state_.queued = queued;
-        poke_ = true;
-    }
-    wake_.notify_all();
+    return queued;
 }
 
-OnlineGamesServices::State OnlineGamesServices::state() const {
-    std::lock_guard lock(mutex_);
-    return state_;
+std::optional<OnlineGamesServices::Head> OnlineGamesServices::NextReport() {
+    std::optional<Head> head;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(queue_, kHead, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* board = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const auto* track = static_cast<const char*>(sqlite3_column_blob(st, 3));
+        head = Head{sqlite3_column_int64(st, 0), board ? board : "", sqlite3_column_int64(st, 2),
+                    track ? std::string(track, static_cast<size_t>(sqlite3_column_bytes(st, 3))) : ""};
+    }
+    sqlite3_finalize(st);
+    return head;
 }
 
-void OnlineGamesServices::Say(const std::string& line, bool warn) {
-    bool debug = false;
-    {
-        std::lock_guard lock(mutex_);
-        debug = debug_;
+void OnlineGamesServices::Poke() {
+    if (waiting_) {
+        waiting_ = false;
+        ++wait_;
     }
-    if (!warn && !debug) return;
-    Log& log = engine_.log();
-    engine_.PostToMainThread([&log, line, warn] {
-        if (warn)
-            log.Warn("games", line);
-        else
-            log.Write("GamesServices: " + line);
+    Pump();
+}
+
+void OnlineGamesServices::Pump() {
+    if (busy_ || waiting_ || !queue_ || name_.empty()) return;
+    if (!account_) {
+        // The first report brings the player to the server; a refused name waits for another.
+        if (name_ == refusedName_ || !NextReport()) return;
+        Send({"POST", "/v1/players", {}, nlohmann::json{{"name", name_}}.dump()}, &OnlineGamesServices::Registered);
+        return;
+    }
+    if (account_->name != name_) {
+        Send({"PUT", "/v1/players/me", account_->token, nlohmann::json{{"name", name_}}.dump()},
+             &OnlineGamesServices::Renamed);
+        return;
+    }
+    std::optional<Head> head = NextReport();
+    if (!head) return;
+    nlohmann::json body{{"score", head->score}};
+    if (!head->track.empty()) body["track"] = Base64Encode(head->track);
+    HttpRequest post{"POST", "/v1/boards/" + EscapePathSegment(head->board) + "/scores", account_->token, body.dump()};
+    Send(std::move(post), &OnlineGamesServices::Posted, std::move(*head));
+}
+
+void OnlineGamesServices::Send(HttpRequest request, Then then) { Send(std::move(request), then, Head{}); }
+
+void OnlineGamesServices::Send(HttpRequest request, Then then, Head head) {
+    busy_ = true;
+    transport_->Send(std::move(request), [this, then, head = std::move(head)](HttpAnswer a) {
+        busy_ = false;
+        (this->*then)(a, head);
     });
 }
 
-void OnlineGamesServices::Run() {
-    std::string problem;
-    sqlite3* db = OpenQueue(queuePath_, &problem);
-    if (!db) {
-        Say("cannot open the report queue (" + problem + "); nothing reaches the server", true);
-        return;
-    }
-    Http http(options_, stop_);
-    http.mutex = &mutex_;
-    int retryMs = 0;
-    std::unique_lock lock(mutex_);
-    while (!stop_) {
-        poke_ = false;
-        lock.unlock();
-        const bool progress = Step(http, db);
-        lock.lock();
-        if (stop_) break;
-        if (progress) {
-            retryMs = 0;
-            continue;
-        }
-        if (state_.online) {
-            retryMs = 0;
-            wake_.wait(lock, [this] { return stop_ || poke_; });
-        } else {
-            retryMs = retryMs == 0 ? options_.firstRetryMs : std::min(retryMs * 2, options_.longestRetryMs);
-            wake_.wait_for(lock, std::chrono::milliseconds(retryMs), [this] { return stop_ || poke_; });
-        }
-    }
-    lock.unlock();
-    sqlite3_close(db);
+void OnlineGamesServices::Probed(const HttpAnswer& a, const Head&) {
+    state_.online = a.status / 100 == 2;
+    if (!state_.online) state_.lastProblem = Problem(a);
+    Pump();
 }
 
-// One exchange with the server; true when it moved something and the next may follow at once.
-// Sets state_.online as the server answered or not.
-bool OnlineGamesServices::Step(Http& http, sqlite3* db) {
-    auto setState = [this, db](bool online, const std::string& problem) {
-        int queued = 0;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, kCount, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            queued = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        std::lock_guard lock(mutex_);
-        state_.online = online;
-        state_.queued = queued;
-        if (!problem.empty()) state_.lastProblem = problem;
-    };
-    // 429 and 5xx are the server's trouble, not the report's: later.
-    auto unavailable = [](const Http::Answer& a) { return a.status == 0 || a.status == 429 || a.status >= 500; };
+void OnlineGamesServices::Progress() {
+    retryMs_ = 0;
+    state_.online = true;
+    state_.queued = CountQueued();
+    Pump();
+}
 
-    struct Head {
-        int64_t id = 0;
-        std::string board;
-        int64_t score = 0;
-    };
-    std::optional<Head> head;
-    {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, kHead, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-            const auto* board = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            head = Head{sqlite3_column_int64(st, 0), board ? board : "", sqlite3_column_int64(st, 2)};
-        }
-        sqlite3_finalize(st);
-    }
-    std::string name;
-    {
-        std::lock_guard lock(mutex_);
-        name = name_;
-    }
-    std::optional<Account> account = ReadAccount(accountPath_);
-    if (account && account->server != options_.server) account.reset();  // a token is one server's
-
-    if (!account) {
-        if (name.empty() || !head) {
-            setState(false, {});
-            return false;  // nothing to say yet; the first report brings the name
-        }
-        const std::string body = nlohmann::json{{"name", name}}.dump();
-        const Http::Answer a = http.Exchange("POST", "/v1/players", {}, &body);
-        if (unavailable(a)) {
-            setState(false, a.problem.empty() ? Why(a.status, a.body) : a.problem);
-            Say("the server is not reachable (" + (a.problem.empty() ? Why(a.status, a.body) : a.problem) + ")", false);
-            return false;
-        }
-        const nlohmann::json j = nlohmann::json::parse(a.body, nullptr, false);
-        if (a.status != 201 || !j.is_object() || !j.value("token", "").size()) {
-            setState(false, Why(a.status, a.body));
-            Say("the server refused to register " + name + " (" + Why(a.status, a.body) + ")", true);
-            return false;
-        }
-        Account fresh{options_.server, j.value("player", int64_t{0}), j.value("token", ""), name};
-        std::string why;
-        if (!WriteAccount(accountPath_, fresh, &why)) {
-            setState(true, why);
-            Say(why + "; the player is registered again next time", true);
-            return false;
-        }
-        Say("registered " + name + " as player " + std::to_string(fresh.player), false);
-        setState(true, {});
-        return true;
-    }
-
-    if (!name.empty() && name != account->name) {
-        const std::string body = nlohmann::json{{"name", name}}.dump();
-        const Http::Answer a = http.Exchange("PUT", "/v1/players/me", account->token, &body);
-        if (unavailable(a)) {
-            setState(false, a.problem.empty() ? Why(a.status, a.body) : a.problem);
-            return false;
-        }
-        if (a.status == 401) {
-            std::remove(accountPath_.c_str());
-            Say("the server no longer knows this player; registering again", true);
-            return true;
-        }
-        // A refused name stays the local board's; the server keeps the old one.
-        if (a.status / 100 != 2) Say("the server refused the name " + name + " (" + Why(a.status, a.body) + ")", true);
-        account->name = name;
-        std::string why;
-        if (!WriteAccount(accountPath_, *account, &why)) Say(why, true);
-        setState(true, {});
-        return true;
-    }
-
-    if (!head) {
-        setState(true, {});
-        return false;
-    }
-    char* escaped = curl_easy_escape(http.curl, head->board.data(), static_cast<int>(head->board.size()));
-    const std::string path = "/v1/boards/" + std::string(escaped ? escaped : "") + "/scores";
-    curl_free(escaped);
-    const std::string body = nlohmann::json{{"score", head->score}}.dump();
-    const Http::Answer a = http.Exchange("POST", path, account->token, &body);
-    if (unavailable(a)) {
-        const std::string why = a.problem.empty() ? Why(a.status, a.body) : a.problem;
-        setState(false, why);
-        Say("a report waits: the server did not take it (" + why + ")", false);
-        return false;
-    }
-    if (a.status == 401) {
-        std::remove(accountPath_.c_str());
-        Say("the server no longer knows this player; registering again", true);
-        return true;
-    }
-    bool refused = a.status / 100 != 2;
-    if (refused)
-        Say("the server refused the score " + std::to_string(head->score) + " for " + head->board + " (" +
-                Why(a.status, a.body) + "); it stays on the local board only",
-            true);
-    else
-        Say("score " + std::to_string(head->score) + " reached the server's " + head->board, false);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, kDequeue, -1, &st, nullptr) == SQLITE_OK) {
-        sqlite3_bind_int64(st, 1, head->id);
-        sqlite3_bind_int64(st, 2, head->score);
-        if (sqlite3_step(st) != SQLITE_DONE) Say(std::string("cannot take a sent report off the queue: ") + sqlite3_errmsg(db), true);
-    }
-    sqlite3_finalize(st);
-    if (refused) {
-        std::lock_guard lock(mutex_);
-        ++state_.refused;
-    }
-    setState(true, {});
+// No answer, too many writes (429) or the server's own trouble (5xx): the report is sound,
+// later. True when that is what happened.
+bool OnlineGamesServices::Unavailable(const HttpAnswer& a) {
+    if (a.status != 0 && a.status != 429 && a.status < 500) return false;
+    state_.online = false;
+    state_.lastProblem = Problem(a);
+    state_.queued = CountQueued();
+    Say("the server did not take the exchange (" + state_.lastProblem + "); trying again later", false);
+    Retry();
     return true;
 }
 
+void OnlineGamesServices::Retry() {
+    retryMs_ = retryMs_ == 0 ? options_.firstRetryMs : std::min(retryMs_ * 2, options_.longestRetryMs);
+    waiting_ = true;
+    transport_->After(retryMs_, [this, which = ++wait_] {
+        if (which != wait_) return;
+        waiting_ = false;
+        Pump();
+    });
+}
+
+// The server does not know the token (its store was reset): register again. Straight after a
+// registration that is the server's fault, not the token's, so it waits like no answer.
+void OnlineGamesServices::Unknown(const HttpAnswer& a) {
+    if (freshAccount_) {
+        HttpAnswer unavailable = a;
+        unavailable.status = 0;
+        unavailable.problem = "the server refused the token it just gave (" + Why(a.status, a.body) + ")";
+        Unavailable(unavailable);
+        return;
+    }
+    std::remove(accountPath_.c_str());
+    browser::PersistDataFiles();
+    account_.reset();
+    Exec(queue_, kForgetSent, {}, 0);
+    Say("the server no longer knows this player; registering again", true);
+    Progress();
+}
+
+void OnlineGamesServices::Registered(const HttpAnswer& a, const Head&) {
+    if (Unavailable(a)) return;
+    const nlohmann::json j = nlohmann::json::parse(a.body, nullptr, false);
+    const bool good = a.status == 201 && j.is_object() && j.contains("token") && j["token"].is_string() &&
+                      !j["token"].get<std::string>().empty();
+    if (!good) {
+        refusedName_ = name_;
+        state_.online = a.status / 100 == 4;
+        state_.lastProblem = Why(a.status, a.body);
+        Say("the server refused to register " + Quoted(name_) + " (" + state_.lastProblem + ")", true);
+        return;
+    }
+    Account fresh{options_.server, 0, j["token"].get<std::string>(), name_};
+    if (j.contains("player") && j["player"].is_number_integer()) fresh.player = j["player"];
+    const std::string text = nlohmann::json{{"server", fresh.server}, {"player", fresh.player},
+                                            {"token", fresh.token}, {"name", fresh.name}}
+                                 .dump(2) + "\n";
+    std::string why;
+    if (!WriteAccountFile(accountPath_, text, &why)) Say(why + "; the player is registered again next run", true);
+    Say("registered " + Quoted(name_) + " as player " + std::to_string(fresh.player), false);
+    account_ = std::move(fresh);
+    freshAccount_ = true;
+    Exec(queue_, kForgetSent, {}, 0);
+    Progress();
+}
+
+void OnlineGamesServices::Renamed(const HttpAnswer& a, const Head&) {
+    if (Unavailable(a)) return;
+    if (a.status == 401) return Unknown(a);
+    // A refused name stays the local board's; the server keeps the old one.
+    if (a.status / 100 != 2) Say("the server refused the name " + Quoted(name_) + " (" + Why(a.status, a.body) + ")", true);
+    account_->name = name_;
+    const std::string text = nlohmann::json{{"server", account_->server}, {"player", account_->player},
+                                            {"token", account_->token}, {"name", account_->name}}
+                                 .dump(2) + "\n";
+    std::string why;
+    if (!WriteAccountFile(accountPath_, text, &why)) Say(why, true);
+    Progress();
+}
+
+void OnlineGamesServices::Posted(const HttpAnswer& a, const Head& head) {
+    if (Unavailable(a)) return;
+    if (a.status == 401) return Unknown(a);
+    const bool taken = a.status / 100 == 2;
+    const std::string what = "the score " + std::to_string(head.score) + " for " + head.board;
+    if (taken) {
+        freshAccount_ = false;
+        const nlohmann::json j = nlohmann::json::parse(a.body, nullptr, false);
+        int64_t best = head.score;
+        if (j.is_object() && j.contains("best") && j["best"].is_number_integer())
+            best = std::max(best, j["best"].get<int64_t>());
+        Exec(queue_, kSent, head.board, best);
+        Say(what + " reached the server", false);
+    } else if (head.score == 0) {
+        // The sign-in's report of an empty total is nothing the player made.
+        Say(what + " was not taken (" + Why(a.status, a.body) + ")", false);
+    } else {
+        ++state_.refused;
+        Say("the server refused " + what + " (" + Why(a.status, a.body) + "); it stays on the local board only", true);
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(queue_, kDequeue, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(st, 1, head.id);
+        sqlite3_bind_int64(st, 2, head.score);
+        if (sqlite3_step(st) != SQLITE_DONE)
+            Say(std::string("cannot take a sent report off the queue: ") + sqlite3_errmsg(queue_), true);
+    }
+    sqlite3_finalize(st);
+    browser::PersistDataFiles();
+    Progress();
+}
+
+void OnlineGamesServices::Say(const std::string& line, bool warn) {
+    if (warn)
+        engine_.log().Warn("games", line);
+    else if (debug_)
+        engine_.log().Write("GamesServices: " + line);
+}
+
 }  // namespace bp
-#endif  // __EMSCRIPTEN__

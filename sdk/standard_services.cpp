@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
 #include "engine/audio_device.h"
+#include "engine/text_safety.h"
+#include "platform/browser.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/prefs.h"
@@ -20,15 +22,15 @@ void StandardServices(Engine& engine, EngineServices& s) {
     const LocalGamesServices::Account account{BP_GAMES_APPLICATION_ID, BP_GAMES_CLIENT_ID};
     std::string server = config.server;
     if (server.empty()) server = s.prefs->GetString("Server");
-#ifdef BP_ONLINE_GAMES
+    // A page is served by its score server unless told otherwise.
+    if (server.empty()) server = browser::PageOrigin();
     if (IsServerUrl(server)) {
         OnlineGamesServices::Options options;
         options.server = server;
         s.games = std::make_unique<OnlineGamesServices>(engine, account, options);
+    } else if (!server.empty()) {
+        log.Warn("games", "the server " + Quoted(server) + " is no http:// or https:// address; the board is local");
     }
-#else
-    if (!server.empty()) log.Write("GamesServices: the score server is not reached from this build; the board is local");
-#endif
     if (!s.games) s.games = std::make_unique<LocalGamesServices>(engine, account);
     s.clock = MakeService<Clock>();
 

@@ -1,12 +1,8 @@
 #include "sdk/online_games_services.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "platform/device.h"
+#include "tests/sdk/online_loopback_peer.h"
 #include "tests/server/server_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,66 +20,8 @@ namespace {
 
 constexpr const char* kTotal = BP_LEADERBOARD_ID;
 
-// A socket bound to a free loopback port, and the port.
-int BindLoopback(int* port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-    *port = ntohs(a.sin_port);
-    return s;
-}
-
-int FreePort() {
-    int port = 0;
-    ::close(BindLoopback(&port));
-    return port;
-}
-
-// A loopback peer that is not a sound server: it answers every request with `reply`, or,
-// with no reply, takes the connection and never says a word.
-class BadServer final {
-public:
-    explicit BadServer(std::string reply = {}) : reply_(std::move(reply)) {
-        fd_ = BindLoopback(&port_);
-        ::listen(fd_, 16);
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                const int c = ::accept(fd_, nullptr, nullptr);
-                if (c < 0) break;
-                ++accepted_;
-                if (reply_.empty()) {
-                    held_.push_back(c);
-                    continue;
-                }
-                char buf[4096];
-                (void)::recv(c, buf, sizeof buf, 0);
-                (void)::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-                ::close(c);
-            }
-        });
-    }
-    ~BadServer() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-        for (int c : held_) ::close(c);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    int accepted() const { return accepted_; }
-
-private:
-    std::string reply_;
-    int fd_ = -1, port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> accepted_{0};
-    std::vector<int> held_;
-    std::thread thread_;
-};
+using BadServer = ::test_support::LoopbackPeer;
+using ::test_support::FreePort;
 
 // One run of the game with the online service on `url`, over a data folder that outlives it.
 class OnlineGamesTest : public ::testing::Test {
@@ -152,7 +91,7 @@ TEST_F(OnlineGamesTest, RegistersOnFirstReportKeepsTheTokenPrivateAndRenames) {
     EXPECT_TRUE(Report(120));
     ASSERT_TRUE(Drain()) << AllLog();
     nlohmann::json top = Top(server);
-    ASSERT_EQ(top["entries"].size(), 1u);
+    ASSERT_EQ(top["entries"].size(), 1u) << AllLog();
     EXPECT_EQ(top["entries"][0]["name"], "Rider");
     EXPECT_EQ(top["entries"][0]["score"], 120);
     // The local board has it too, for the times the server is away.
