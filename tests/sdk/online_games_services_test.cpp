@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <sqlite3.h>
 #include <thread>
 
 #include "engine/engine.h"
@@ -67,6 +68,19 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+    // Frames for `ms` of real time, whatever happens.
+    void FramesFor(int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            e->Frame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
     }
     static nlohmann::json Top(ServerProcess& server, const std::string& board = kTotal) {
         auto r = server.Client()->Get("/v1/boards/" + board + "/top?limit=10");
@@ -198,6 +212,152 @@ TEST_F(OnlineGamesTest, AReportTheServerRefusesLeavesTheQueueAndSaysWhy) {
     EXPECT_EQ(games->state().refused, 1);
     EXPECT_NE(AllLog().find("refused the score"), std::string::npos) << AllLog();
     EXPECT_TRUE(Top(server)["entries"].empty());
+    games.reset();
+}
+
+TEST_F(OnlineGamesTest, AScoreTheServerTookIsNotSentAgainAndAHigherOneIs) {
+    ServerProcess server;
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    // Every start of the menu reports the same total; the server hears it once.
+    for (const int64_t total : {120, 120, 90, 130}) {
+        Start(url);
+        EXPECT_TRUE(Report(total));
+        ASSERT_TRUE(Drain()) << AllLog();
+    }
+    EXPECT_EQ(Count(server.Log(), "/scores "), 2u) << server.Log();
+    const nlohmann::json top = Top(server);
+    ASSERT_EQ(top["entries"].size(), 1u);
+    EXPECT_EQ(top["entries"][0]["score"], 130);
+    // The local board heard every report.
+    EXPECT_EQ(games->local().Board(kTotal).at(0).score, 130);
+    games.reset();
+}
+
+// A server of our own making: registration gives a token, and every score post is answered
+// with `post`'s status (the body an error's).
+std::string ScriptedServer(const std::string& request, int post, std::atomic<int>* registrations) {
+    using P = ::test_support::LoopbackPeer;
+    if (request.rfind("POST /v1/players ", 0) == 0) {
+        const int n = ++*registrations;
+        return P::Answer(201, R"({"player":)" + std::to_string(n) + R"(,"token":"tok)" + std::to_string(n) + R"("})");
+    }
+    if (request.rfind("GET /healthz ", 0) == 0) return P::Answer(200, R"({"status":"ok"})");
+    if (request.find("/scores ") != std::string::npos)
+        return P::Answer(post, post / 100 == 2 ? R"({"best":1,"rank":1,"of":1})"
+                                              : R"({"error":"x","message":"not that\r\nforged line"})");
+    return P::Answer(404, "{}");
+}
+
+TEST_F(OnlineGamesTest, WhatTheServerAnswersDecidesWhetherAReportStaysAndWhatTheLogSays) {
+    struct Case {
+        const char* name;
+        int post;
+        int64_t score;
+        int queued;         // after the answer
+        int refused;
+        bool warned;        // the refusal is in the log's warnings
+    };
+    const std::vector<Case> cases = {
+        {"taken", 200, 40, 0, 0, false},
+        {"refused", 422, 40, 0, 1, true},
+        {"an empty total refused", 422, 0, 0, 0, false},
+        {"the server's trouble", 500, 40, 1, 0, false},
+        {"too many writes", 429, 40, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> registrations{0};
+        {
+            BadServer peer([&](const std::string& r) { return ScriptedServer(r, c.post, &registrations); });
+            std::remove(JoinPath(dir.path(), OnlineGamesServices::kAccountFileName).c_str());
+            std::remove(JoinPath(dir.path(), OnlineGamesServices::kQueueFileName).c_str());
+            Start(peer.url());
+            EXPECT_TRUE(Report(c.score));
+            FramesFor(400);
+            const auto state = games->state();
+            EXPECT_EQ(state.queued, c.queued);
+            EXPECT_EQ(state.refused, c.refused);
+            EXPECT_EQ(state.online, c.queued == 0);
+            const std::string log = AllLog();
+            EXPECT_EQ(log.find("games: the server refused") != std::string::npos, c.warned) << log;
+            // The server's words reach the log quoted, never as a line of their own.
+            EXPECT_EQ(log.find("\nforged line"), std::string::npos) << log;
+            EXPECT_EQ(registrations, 1);
+            if (c.queued) {
+                std::string all;
+                for (const auto& r : peer.requests()) all += r;
+                EXPECT_GE(Count(all, "/scores HTTP"), 2u) << "it tries again";
+            }
+            games.reset();
+        }
+    }
+}
+
+TEST_F(OnlineGamesTest, AnUnknownTokenRegistersAgainOnceAndAFreshOneRefusedWaits) {
+    std::atomic<int> registrations{0};
+    {
+        // Every score post is refused as unauthorised, even with the token just given.
+        BadServer peer([&](const std::string& r) { return ScriptedServer(r, 401, &registrations); });
+        Start(peer.url());
+        EXPECT_TRUE(Report(40));
+        FramesFor(500);
+        EXPECT_EQ(registrations, 1) << "no loop of registrations";
+        EXPECT_EQ(games->state().queued, 1);
+        EXPECT_FALSE(games->state().online);
+        games.reset();
+    }
+    // A token the server forgot (its store was reset) from an earlier run: one new player.
+    registrations = 0;
+    BadServer peer([&](const std::string& r) {
+        if (r.find("Authorization: Bearer old") != std::string::npos)
+            return ::test_support::LoopbackPeer::Answer(401, R"({"error":"unauthorized"})");
+        return ScriptedServer(r, 200, &registrations);
+    });
+    const std::string accountPath = JoinPath(dir.path(), OnlineGamesServices::kAccountFileName);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(accountPath,
+                                R"({"server":")" + peer.url() + R"(","player":9,"token":"old","name":"Rider"})",
+                                &error))
+        << error;
+    Start(peer.url());
+    EXPECT_EQ(games->token(), "old");
+    ASSERT_TRUE(Drain()) << AllLog();
+    EXPECT_EQ(registrations, 1);
+    EXPECT_EQ(games->token(), "tok1");
+    std::string text;
+    ASSERT_TRUE(ReadFile(accountPath, &text));
+    EXPECT_EQ(nlohmann::json::parse(text)["token"], "tok1");
+    EXPECT_NE(AllLog().find("no longer knows this player"), std::string::npos);
+    games->SignOut();
+    EXPECT_EQ(games->token(), std::nullopt) << "a signed-out player has no token to lend";
+    games.reset();
+}
+
+TEST_F(OnlineGamesTest, AQueueFromBeforeTracksWereKeptIsSentAsItStands) {
+    ServerProcess server;
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(JoinPath(dir.path(), OnlineGamesServices::kQueueFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode = WAL;"
+                               "CREATE TABLE reports(id INTEGER PRIMARY KEY AUTOINCREMENT, board TEXT NOT NULL UNIQUE,"
+                               " score INTEGER NOT NULL, queued INTEGER NOT NULL);"
+                               "INSERT INTO reports(board, score, queued) VALUES('free-play', 77, 0);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Start(url);
+    EXPECT_EQ(games->state().queued, 1);
+    EXPECT_EQ(games->token(), std::nullopt);
+    ASSERT_TRUE(Drain()) << AllLog();
+    const nlohmann::json top = Top(server, "free-play");
+    ASSERT_EQ(top["entries"].size(), 1u);
+    EXPECT_EQ(top["entries"][0]["score"], 77);
+    std::string text;
+    ASSERT_TRUE(ReadFile(JoinPath(dir.path(), OnlineGamesServices::kAccountFileName), &text));
+    EXPECT_EQ(games->token(), nlohmann::json::parse(text)["token"].get<std::string>());
     games.reset();
 }
 

@@ -111,15 +111,16 @@ TEST_F(HttpTransportTest, NoAnswerIsStatusZeroWithTheReason) {
 }
 
 TEST_F(HttpTransportTest, ASilentServerHoldsNoFrameNoOtherExchangeAndNotTheEnd) {
-    // The first connection is never answered; the others are at once.
-    std::atomic<int> seen{0};
-    LoopbackPeer peer([&](const std::string&) { return ++seen == 1 ? std::string() : LoopbackPeer::Answer(200, "{}"); });
+    // The slow exchange is never answered; the others are at once.
+    LoopbackPeer peer([](const std::string& request) {
+        return request.rfind("GET /slow ", 0) == 0 ? std::string() : LoopbackPeer::Answer(200, "{}");
+    });
     auto t = MakeHttpTransport(e, {peer.url(), 2000, 60000, 1 << 20});
     bool slowAnswered = false;
     t->Send({"GET", "/slow", "", ""}, [&](HttpAnswer) { slowAnswered = true; });
     const auto start = Clock::now();
-    while (peer.accepted() == 0 && Clock::now() - start < std::chrono::seconds(5)) e.Frame(1.0f / 60);
-    ASSERT_EQ(peer.accepted(), 1);
+    while (peer.requests().empty() && Clock::now() - start < std::chrono::seconds(5)) e.Frame(1.0f / 60);
+    ASSERT_EQ(peer.requests().size(), 1u);
     std::optional<HttpAnswer> quick;
     t->Send({"GET", "/quick", "", ""}, [&](HttpAnswer a) { quick = std::move(a); });
     FramesUntil(quick);
