@@ -1,6 +1,7 @@
 #include "sdk/online_board.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -132,6 +133,74 @@ BoardPage ParseBoardPage(std::string_view body, size_t maxRows) {
         (key == std::string("of") ? page.of : page.rank) = *v;
     }
     return page;
+}
+
+namespace {
+
+// A path segment: the letters the server's board ids use, anything else percent-encoded.
+std::string PathSegment(const std::string& s) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : s) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// No answer, or the server's own trouble: the board cannot be had now.
+bool Unavailable(long status) { return status == 0 || status == 429 || status >= 500; }
+
+}  // namespace
+
+void FetchServerBoard(const BoardGet& get, bool asPlayer, const std::string& board, BoardView local,
+                      const std::function<void(BoardView)>& done, const BoardSay& say) {
+    local.source = BoardView::Source::kLoading;
+    done(local);
+    local.source = BoardView::Source::kOffline;
+    const std::string base = "/v1/boards/" + PathSegment(board);
+    get(base + "/top?limit=" + std::to_string(kBoardTopRows), false,
+        [get, asPlayer, board, base, local, done, say](BoardAnswer top) {
+            if (Unavailable(top.status) || top.status != 200) {
+                say("the board " + board + " is shown from this device: the server " +
+                        (top.status == 0 ? std::string("did not answer") : "answered HTTP " + std::to_string(top.status)),
+                    !Unavailable(top.status));
+                return done(local);
+            }
+            BoardPage page = ParseBoardPage(top.body, kBoardTopRows);
+            for (const std::string& p : page.problems) say("the server's board " + board + ": " + p, true);
+            if (!page.ok) return done(local);
+            BoardView view;
+            view.source = BoardView::Source::kServer;
+            view.top = std::move(page.rows);
+            view.of = page.of;
+            if (!asPlayer) return done(view);
+            get(base + "/around/me?span=" + std::to_string(kBoardSpan), true,
+                [board, view, done, say](BoardAnswer around) mutable {
+                    if (around.status == 200) {
+                        BoardPage mine = ParseBoardPage(around.body, 2 * kBoardSpan + 1);
+                        for (const std::string& p : mine.problems)
+                            say("the player's rows on the server's board " + board + ": " + p, true);
+                        if (mine.ok && mine.rank > 0) {
+                            view.rank = mine.rank;
+                            view.around = std::move(mine.rows);
+                        }
+                    } else if (around.status != 404) {  // 404: the player has no score there
+                        say("the player's place on the board " + board + " is not known: the server " +
+                                (around.status == 0 ? std::string("did not answer")
+                                                    : "answered HTTP " + std::to_string(around.status)),
+                            !Unavailable(around.status));
+                    }
+                    for (auto* rows : {&view.top, &view.around})
+                        for (LeaderboardRow& r : *rows) r.local = view.rank > 0 && r.rank == view.rank;
+                    done(std::move(view));
+                });
+        });
 }
 
 }  // namespace bp

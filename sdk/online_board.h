@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,5 +39,22 @@ struct BoardPage {
     std::vector<std::string> problems;  // what was refused or mended, for the log
 };
 BoardPage ParseBoardPage(std::string_view body, size_t maxRows);
+
+// One GET of the server's API: the path ("/v1/boards/..."), whether it goes as the signed-up
+// player (with the account's token), and the answer (status 0: none came).
+struct BoardAnswer {
+    long status = 0;
+    std::string body;
+};
+using BoardGet = std::function<void(const std::string& path, bool asPlayer, std::function<void(BoardAnswer)> done)>;
+// What the fetch says to the log: a warning for an answer refused, a plain line otherwise.
+using BoardSay = std::function<void(const std::string& line, bool warn)>;
+
+// Fetches a board from the server for the screen: its best, then (as the player, when there is
+// one on the server) the player's rank and the rows around it. `done` first gets `local` (this
+// device's board) to show meanwhile, then the server's board, or `local` again, as offline, when
+// the server cannot be reached or its board cannot be read.
+void FetchServerBoard(const BoardGet& get, bool asPlayer, const std::string& board, BoardView local,
+                      const std::function<void(BoardView)>& done, const BoardSay& say);
 
 }  // namespace bp
