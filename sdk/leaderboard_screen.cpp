@@ -314,8 +314,8 @@ GameObject& BuildLeaderboardScreen(Engine& e, const LeaderboardScreenHooks& hook
         return root;
     }
 
-    screen.status = &Label(e, panel, "LbStatus", "", kFont, {kPanelW * 0.5f - 500, kHeaderY + 4}, {560, 80},
-                           TextAlign::Right);
+    // From the title's end to the close button.
+    screen.status = &Label(e, panel, "LbStatus", "", kFont, {250, kHeaderY + 4}, {900, 80}, TextAlign::Right);
     const size_t n = hooks.boards.size();
     for (size_t i = 0; i < n; ++i) {
         const std::string name = "LbTab" + std::to_string(i);

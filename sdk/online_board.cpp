@@ -26,16 +26,6 @@ std::optional<int64_t> WholeNumber(const json& j, int64_t least) {
     return v;
 }
 
-// A number 1..max written without a sign or leading zero, read from the front of `s`.
-std::optional<int> Ordinal(std::string_view& s, int max) {
-    if (s.empty() || s.front() == '0') return std::nullopt;
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc{} || v < 1 || v > max) return std::nullopt;
-    s.remove_prefix(static_cast<size_t>(end - s.data()));
-    return v;
-}
-
 }  // namespace
 
 std::string LevelBoardId(int chapter, int level) {
@@ -43,15 +33,18 @@ std::string LevelBoardId(int chapter, int level) {
 }
 
 bool ReadLevelBoardId(std::string_view id, int* chapter, int* level) {
-    if (id.empty() || id.front() != 'c') return false;
-    id.remove_prefix(1);
-    const auto c = Ordinal(id, 999);
-    if (!c || id.empty() || id.front() != 'l') return false;
-    id.remove_prefix(1);
-    const auto l = Ordinal(id, 999);
-    if (!l || !id.empty()) return false;
-    *chapter = *c - 1;
-    *level = *l - 1;
+    const size_t l = id.find('l');
+    if (id.empty() || id.front() != 'c' || l == std::string_view::npos) return false;
+    const auto number = [](std::string_view s, int* out) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+        return ec == std::errc{} && end == s.data() + s.size() && *out >= 1;
+    };
+    int c = 0, v = 0;
+    if (!number(id.substr(1, l - 1), &c) || !number(id.substr(l + 1), &v)) return false;
+    // Only the form the game writes: no signs or leading zeros.
+    if (LevelBoardId(c - 1, v - 1) != id) return false;
+    *chapter = c - 1;
+    *level = v - 1;
     return true;
 }
 
