@@ -5,9 +5,7 @@
 #include "engine/ui.h"
 #include "localization/localization_manager.h"
 #include "platform/prefs.h"
-#ifdef BP_ONLINE_GAMES
 #include "sdk/online_games_services.h"
-#endif
 
 namespace {
 
@@ -33,7 +31,7 @@ void ServerSetting::Update() {
 
 void ServerSetting::EndEdit(const std::string& text) {
     const std::string address = Trimmed(text);
-    notAnAddress_ = !address.empty() && address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0;
+    notAnAddress_ = !address.empty() && !bp::IsServerUrl(address);
     if (notAnAddress_) return;
     engine().prefs().SetString(kPref, address);
     if (field) field->SetText(address);
@@ -44,22 +42,14 @@ std::string ServerSetting::StateLine() const {
     if (notAnAddress_) return l.GetLocalizedValue("SERVER NOT AN ADDRESS");
     // The command line's server comes first, and the preference waits for the next start.
     std::string running;
-#ifdef BP_ONLINE_GAMES
     const auto* online = dynamic_cast<const bp::OnlineGamesServices*>(&engine().games());
     if (online) running = online->server();
-#else
-    const bool online = false;
-#endif
     const std::string chosen = engine().config().server.empty() ? engine().prefs().GetString(kPref) : running;
     if (chosen != running) return l.GetLocalizedValue("SERVER NEXT START");
     if (!online) return l.GetLocalizedValue("SERVER NONE");
-#ifdef BP_ONLINE_GAMES
     const bp::OnlineGamesServices::State s = online->state();
     std::string line = l.GetLocalizedValue(s.online ? "SERVER ONLINE" : "SERVER OFFLINE");
     if (s.queued > 0) line += ", " + l.GetLocalizedValue("SERVER QUEUED") + std::to_string(s.queued);
     if (s.refused > 0) line += ", " + l.GetLocalizedValue("SERVER REFUSED") + std::to_string(s.refused);
     return line;
-#else
-    return {};
-#endif
 }

@@ -1,13 +1,13 @@
 #include "sdk/online_board.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/text_safety.h"
+#include "sdk/http_transport.h"
 
 namespace bp {
 
@@ -130,22 +130,6 @@ BoardPage ParseBoardPage(std::string_view body, size_t maxRows) {
 
 namespace {
 
-// A path segment: the letters the server's board ids use, anything else percent-encoded.
-std::string PathSegment(const std::string& s) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : s) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 // No answer, or the server's own trouble: the board cannot be had now.
 bool Unavailable(long status) { return status == 0 || status == 429 || status >= 500; }
 
@@ -156,7 +140,7 @@ void FetchServerBoard(const BoardGet& get, bool asPlayer, const std::string& boa
     local.source = BoardView::Source::kLoading;
     done(local);
     local.source = BoardView::Source::kOffline;
-    const std::string base = "/v1/boards/" + PathSegment(board);
+    const std::string base = "/v1/boards/" + EscapePathSegment(board);
     get(base + "/top?limit=" + std::to_string(kBoardTopRows), false,
         [get, asPlayer, board, base, local, done, say](BoardAnswer top) {
             if (Unavailable(top.status) || top.status != 200) {

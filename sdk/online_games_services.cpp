@@ -15,6 +15,7 @@
 #include "platform/browser.h"
 #include "platform/cipher.h"
 #include "platform/device.h"
+#include "sdk/online_board.h"
 
 namespace bp {
 
@@ -432,6 +433,19 @@ void OnlineGamesServices::Posted(const HttpAnswer& a, const Head& head) {
     sqlite3_finalize(st);
     browser::PersistDataFiles();
     Progress();
+}
+
+void OnlineGamesServices::ShowLeaderboardUI() {
+    local_.ShowLeaderboardUI([this](const std::string& board, std::function<void(BoardView)> done) {
+        const std::optional<std::string> token = IsAuthenticated() ? this->token() : std::nullopt;
+        const BoardGet get = [this, token](const std::string& path, bool asPlayer,
+                                           std::function<void(BoardAnswer)> answer) {
+            transport().Send({"GET", path, asPlayer && token ? *token : std::string(), ""},
+                             [answer = std::move(answer)](HttpAnswer a) { answer({a.status, std::move(a.body)}); });
+        };
+        FetchServerBoard(get, token.has_value(), board, local_.DeviceView(board, BoardView::Source::kLoading), done,
+                         [this](const std::string& line, bool warn) { Say(line, warn); });
+    });
 }
 
 void OnlineGamesServices::Say(const std::string& line, bool warn) {

@@ -52,7 +52,9 @@ public:
     void SetLocalPlayerName(const std::string& name) override;
     void Authenticate(Completion onComplete) override;
     void ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) override;
-    void ShowLeaderboardUI() override { local_.ShowLeaderboardUI(); }
+    // The local service's screen over the server's boards, this device's while they come and
+    // when the server cannot be reached.
+    void ShowLeaderboardUI() override;
     void SetLeaderboardScreenBoards(std::vector<std::string> boards, std::string shownFirst) override {
         local_.SetLeaderboardScreenBoards(std::move(boards), std::move(shownFirst));
     }
