@@ -324,6 +324,7 @@ GameObject& BuildLeaderboardScreen(Engine& e, const LeaderboardScreenHooks& hook
         Place(tab, kCentre, {x, kTabsY}, {kTabW, 132});
         tab.AddComponent<Image>().sprite = "ui/btn_secondary.svg";
         auto& b = tab.AddComponent<Button>();
+        b.normalSprite = "ui/btn_secondary.svg";
         b.disabledSprite = "ui/btn_primary.svg";
         b.disabledLook = false;  // the board shown, not unusable
         b.onClick = [&screen, i] { screen.Show(i); };

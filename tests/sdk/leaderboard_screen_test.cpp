@@ -100,6 +100,9 @@ TEST_F(LeaderboardScreenTest, TheTabsShowEachBoardOnceItCameAndAskForItOnlyOnce)
     EXPECT_EQ(asked, (Lines{"c1l3", "total"}));
     EXPECT_FALSE(Tab(0).interactable);
     EXPECT_TRUE(Tab(2).interactable);
+    // Only the chosen tab looks chosen.
+    EXPECT_EQ(Tab(0).gameObject().GetComponent<Image>()->sprite, "ui/btn_primary.svg");
+    for (int i : {1, 2}) EXPECT_EQ(Tab(i).gameObject().GetComponent<Image>()->sprite, "ui/btn_secondary.svg") << i;
     EXPECT_TRUE(Texts("LbName").empty()) << "the other board's rows went with its tab";
     test_support::Click(e, Tab(2).gameObject());
     EXPECT_EQ(asked, (Lines{"c1l3", "total"})) << "a board that came is not asked for again";
