@@ -25,14 +25,19 @@ std::vector<std::string> Lines(std::string_view s) {
 
 Text& FigureTable::Row(std::vector<Text*>& rows, const Text& source, size_t i, bool caption) {
     while (rows.size() <= i) {
+        const bool head = headRow && rows.empty();
         const float y = firstRow.y - rowHeight * static_cast<float>(rows.size());
-        const float w = caption ? captionWidth : figureWidth;
-        const float x = caption ? firstRow.x - gap / 2 - w / 2 : firstRow.x + gap / 2 + w / 2;
+        float w = caption ? captionWidth : figureWidth;
+        float x = caption ? firstRow.x - gap / 2 - w / 2 : firstRow.x + gap / 2 + w / 2;
+        if (head) {
+            w = captionWidth + gap + figureWidth;
+            x = firstRow.x + (figureWidth - captionWidth) / 2;
+        }
         Text& t = MakeText(engine(), *gameObject().parent(),
                            source.gameObject().name() + "Row" + std::to_string(rows.size()), "",
                            source.fontSize, kCenter, {x, y}, {w, rowHeight},
-                           caption ? TextAlign::Right : TextAlign::Left);
-        t.color = source.color;
+                           head ? TextAlign::Center : caption ? TextAlign::Right : TextAlign::Left);
+        t.color = head ? headColor : source.color;
         t.outline = source.outline;
         t.outlineColor = source.outlineColor;
         t.bold = source.bold;
@@ -44,7 +49,7 @@ Text& FigureTable::Row(std::vector<Text*>& rows, const Text& source, size_t i, b
 void FigureTable::Fill(std::vector<Text*>& rows, const Text& source, bool caption) {
     const std::vector<std::string> lines = Lines(source.text());
     for (size_t i = 0; i < lines.size(); ++i)
-        Row(rows, source, i, caption).SetText(lines[i]);
+        Row(rows, source, i, caption).SetText(caption && headRow && i == 0 ? "" : lines[i]);
     for (size_t i = lines.size(); i < rows.size(); ++i) rows[i]->SetText("");
 }
 

@@ -23,6 +23,10 @@ class FigureTable final : public Component {
     float gap = 14;           // between a caption and its figure
     float captionWidth = 300;
     float figureWidth = 340;
+    // The first figure is the item's name: drawn in `headColor` across both columns, as a
+    // heading over the other rows, its caption left out (a long name keeps the rows' size).
+    bool headRow = false;
+    Color headColor;
 
     void Update() override;
     // Row i's caption and figure (made on demand).

@@ -169,6 +169,10 @@ void BuildShopScene(Engine& e) {
     rows.rowHeight = 52;
     rows.captionWidth = 325;
     rows.figureWidth = 340;
+    // The item's name over its figures, as the garage shows it: a long bike name would shrink
+    // out of reading in the figures' column on a phone.
+    rows.headRow = true;
+    rows.headColor = kName;
     Text& table = *rows.captions;
     table.color = kShowroomCaption;
     Text& figures = *rows.figures;

@@ -229,6 +229,17 @@ std::vector<std::string> LeaderboardScreenFaults(bp::Engine& e, std::vector<Draw
     return faults;
 }
 
+// Screens that show more after a few presses: the scene's build index and the buttons pressed
+// in turn, each state checked as it opens.
+struct PressedState {
+    int scene;
+    std::vector<const char*> presses;
+};
+const PressedState kPressedStates[] = {
+    // A new player's second bike on sale: the longest name in the catalogue.
+    {7, {"BikesButton", "NextButton"}},
+};
+
 // Whether `o` is still one of the scene's objects.
 bool Alive(const bp::Engine& e, const GameObject* o) {
     return std::any_of(e.objects().begin(), e.objects().end(), [&](const auto& p) { return p.get() == o; });
@@ -302,6 +313,20 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                                   << state << ": " << fault;
                 status->panel->SetActive(false);
                 if (panel && Alive(e, panel)) panel->SetActive(false);
+            }
+            for (const PressedState& pressed : kPressedStates) {
+                if (pressed.scene != index) continue;
+                std::string state = std::string(lang) + " scene " + std::to_string(index) + " after";
+                for (const char* name : pressed.presses) {
+                    GameObject* button = e.Find(name);
+                    ASSERT_TRUE(button) << name;
+                    test_support::Click(e, *button);
+                    for (int f = 0; f < 3; ++f) e.Frame(1.0f / 60);
+                    state += std::string(" ") + name;
+                    for (const std::string& fault : LayoutFaults(drawn, shape.w, shape.h))
+                        ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", " << state << ": "
+                                      << fault;
+                }
             }
             if (index == 0)
                 for (const std::string& fault : LeaderboardScreenFaults(e, drawn, shape.w, shape.h))

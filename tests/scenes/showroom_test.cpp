@@ -48,9 +48,10 @@ class Showroom : public ::testing::TestWithParam<Shape> {
         for (const bp::DrawnItem& d : drawn) byName[d.object->name()] = d;
         return byName;
     }
-    // Row i of the two columns: drawn, on one line, inside the panel, at one pitch.
+    // Row i of the two columns: drawn, on one line, inside the panel, at one pitch; when
+    // `headed`, row 0 is the item's name alone, across both columns.
     void ExpectRows(const std::string& captions, const std::string& figures, int rows,
-                    const std::string& state) {
+                    const std::string& state, bool headed = false) {
         SCOPED_TRACE(state);
         const auto d = Drawn();
         ASSERT_TRUE(d.count("Panel"));
@@ -59,6 +60,15 @@ class Showroom : public ::testing::TestWithParam<Shape> {
         for (int i = 0; i < rows; ++i) {
             const std::string c = captions + "Row" + std::to_string(i);
             const std::string f = figures + "Row" + std::to_string(i);
+            if (headed && i == 0) {
+                ASSERT_TRUE(d.count(f)) << "the heading drawn";
+                EXPECT_FALSE(d.count(c)) << "the heading has no caption";
+                const bp::DrawnItem& head = d.at(f);
+                EXPECT_GE(head.x, panel.x) << f;
+                EXPECT_LE(head.x + head.w, panel.x + panel.w * 0.98f) << f << " inside the panel";
+                lines.push_back(head.y + head.h / 2);
+                continue;
+            }
             ASSERT_TRUE(d.count(c) && d.count(f)) << "row " << i << " drawn";
             const bp::DrawnItem& cap = d.at(c);
             const bp::DrawnItem& fig = d.at(f);
@@ -103,10 +113,10 @@ TEST_P(Showroom, FiguresSitBesideTheirCaptionsAndTheBackdropCoversTheView) {
         Enter(7);
         ExpectBackdropCovers(std::string(lang) + " shop");
         Shop& shop = *e.Find("Shop")->GetComponent<Shop>();
-        ExpectRows("PriceTextTable", "PriceText", 2, std::string(lang) + " shop, a suit");
+        ExpectRows("PriceTextTable", "PriceText", 2, std::string(lang) + " shop, a suit", true);
         shop.BikeMode();
         for (const Bike& b : shop.shBikes) {
-            ExpectRows("PriceTextTable", "PriceText", 4, std::string(lang) + " shop, " + b.name);
+            ExpectRows("PriceTextTable", "PriceText", 4, std::string(lang) + " shop, " + b.name, true);
             shop.NextButton();
         }
     }
