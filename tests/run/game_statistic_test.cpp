@@ -117,6 +117,12 @@ TEST_F(GameStatisticTest, TheFirstWinOfAChapterRecordsTwoLevels) {
         s.coins = 100;
         s.score = 7;
     }));
+    // While riding, the label rounds, halves to even.
+    for (const auto& [score, shown] : {std::pair{600.7f, "601"}, {600.5f, "600"}, {601.5f, "602"}}) {
+        Gs().score = score;
+        Frames(1);
+        EXPECT_EQ(Component<bp::Text>("ScoreLabel")->text(), shown) << score;
+    }
     FinishWith(600.7f);
     const ::Save disk = Disk();
     EXPECT_EQ(disk.coins, 700) << "the truncated score is paid";
@@ -131,7 +137,8 @@ TEST_F(GameStatisticTest, TheFirstWinOfAChapterRecordsTwoLevels) {
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_FALSE(Shown("ChaptersButton"));
     Frames(1);
-    EXPECT_EQ(Component<bp::Text>("ScoreLabel")->text(), "601") << "the label rounds what the payment truncates";
+    EXPECT_EQ(Component<bp::Text>("ScoreLabel")->text(), "600")
+        << "beside the finish panel the label gives the paid figure it would round to 601 while riding";
 }
 
 // An edited save may stand near the largest balance or total: the pay stops there.
