@@ -17,7 +17,7 @@ SaveSystem* AudioManager::SV = nullptr;
 namespace {
 
 bp::AudioClipRef Load(bp::Engine& e, const char* resource) {
-    return e.audio().LoadClip(e.AssetPath(std::string("Sounds/") + resource + ".wav"), e.log());
+    return e.audio().LoadClip(e.AssetPath(std::string("Sounds/") + resource + ".ogg"), e.log());
 }
 
 }  // namespace

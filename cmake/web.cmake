@@ -1,7 +1,7 @@
 # The browser build: libraries from scripts/web/build-libs.sh's prefix, OpenAL from Emscripten.
 set(BP_WEB_PREFIX "$ENV{HOME}/.cache/balancepoint-web/prefix" CACHE PATH
     "Where scripts/web/build-libs.sh installed the libraries")
-if(NOT EXISTS "${BP_WEB_PREFIX}/.built-sqlite3")
+if(NOT EXISTS "${BP_WEB_PREFIX}/.built-sqlite3" OR NOT EXISTS "${BP_WEB_PREFIX}/.built-libvorbis")
   message(FATAL_ERROR "No web libraries in ${BP_WEB_PREFIX}: run scripts/web/build-libs.sh")
 endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${BP_WEB_PREFIX}")
@@ -18,6 +18,11 @@ target_include_directories(bp::sdl INTERFACE "${BP_WEB_PREFIX}/include/SDL2" "${
 target_link_libraries(bp::sdl INTERFACE
   "${_lib}/libSDL2_ttf.a" "${_lib}/libSDL2_image.a" "${_lib}/libfreetype.a" "${_lib}/libz.a"
   "${_lib}/libSDL2.a")
+
+add_library(bp::vorbisfile INTERFACE IMPORTED)
+target_include_directories(bp::vorbisfile INTERFACE "${BP_WEB_PREFIX}/include")
+target_link_libraries(bp::vorbisfile INTERFACE
+  "${_lib}/libvorbisfile.a" "${_lib}/libvorbis.a" "${_lib}/libogg.a")
 
 add_library(bp::openal INTERFACE IMPORTED)
 target_link_options(bp::openal INTERFACE -lopenal)

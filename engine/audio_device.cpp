@@ -9,12 +9,15 @@ size_t AudioDevice::CountPlayed(const std::string& clipName) const {
         played_.begin(), played_.end(), [&](const PlayRecord& r) { return r.clip == clipName; }));
 }
 
-AudioClipRef AudioDevice::LoadClip(const std::string& path, Log& log) {
-    if (const auto it = clips_.find(path); it != clips_.end()) return it->second;
-    AudioClipRef clip = LoadWav(path, log);
-    clips_.emplace(path, clip);
+AudioClipRef AudioDevice::LoadClip(const std::string& path, Log& log, bool stream) {
+    const std::string key = stream ? path + "\n(stream)" : path;
+    if (const auto it = clips_.find(key); it != clips_.end()) return it->second;
+    AudioClipRef clip = Decode(path, stream, log);
+    clips_.emplace(key, clip);
     return clip;
 }
+
+AudioClipRef AudioDevice::Decode(const std::string& path, bool, Log& log) { return LoadWav(path, log); }
 
 void AudioDevice::Record(PlayRecord r) {
     if (played_.size() >= kMaxRecords)

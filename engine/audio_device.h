@@ -10,16 +10,21 @@ namespace bp {
 
 class Log;
 
-// Decoded PCM of one WAV resource (16-bit, mono or stereo).
+// One sound resource (16-bit, mono or stereo): decoded PCM, or for a streamed clip its
+// compressed file, decoded as it plays.
 struct AudioClip {
     std::string name;   // file name without extension, e.g. "Crash1"
     int sampleRate = 0;
     int channels = 0;
-    std::vector<int16_t> samples;  // interleaved
+    std::vector<int16_t> samples;  // interleaved; empty when streamed
+    std::shared_ptr<const std::string> encoded;  // a streamed clip's file
+    uint64_t streamFrames = 0;                   // a streamed clip's length
+    bool streamed() const { return encoded != nullptr; }
+    uint64_t Frames() const {
+        return streamed() ? streamFrames : channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+    }
     float Seconds() const {
-        return sampleRate > 0 && channels > 0
-                   ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels)
-                   : 0.0f;
+        return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f;
     }
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;
@@ -67,11 +72,15 @@ public:
     void ClearPlayed() { played_.clear(); }
     size_t CountPlayed(const std::string& clipName) const;
 
-    // LoadWav once per path; the clip is kept for the device's life, so across scene loads.
-    // A path that failed is not tried again (its failure was logged once).
-    AudioClipRef LoadClip(const std::string& path, Log& log);
+    // Loads a path once (WAV, or Ogg Vorbis through the platform); the clip is kept for the
+    // device's life, so across scene loads. A path that failed is not tried again (its failure
+    // was logged once). `stream`: an Ogg file stays compressed and is decoded as it plays, for
+    // long sounds that play on one voice (the music); WAV is always decoded whole.
+    AudioClipRef LoadClip(const std::string& path, Log& log, bool stream = false);
 
 protected:
+    // Reads a clip for LoadClip; this one knows WAV only.
+    virtual AudioClipRef Decode(const std::string& path, bool stream, Log& log);
     // Appends to played_, keeping only the most recent kMaxRecords plays of a long run.
     void Record(PlayRecord r);
     static constexpr size_t kMaxRecords = 4096;

@@ -4,9 +4,11 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/log.h"
+#include "platform/ogg_vorbis.h"
 
 namespace bp {
 namespace {
@@ -24,6 +26,16 @@ struct Shot {
     float scale = 1;
 };
 
+// A streamed clip's decoder and the buffers it keeps queued on its voice's source.
+constexpr size_t kStreamBuffers = 8;
+constexpr int kStreamBuffersPerSecond = 4;  // 2 s queued: a long frame does not run it dry
+struct Stream {
+    AudioClipRef clip;  // keeps the compressed file alive
+    std::unique_ptr<OggDecoder> decoder;
+    std::array<ALuint, kStreamBuffers> buffers{};
+    bool ended = false;  // a clip that does not loop has been decoded to its end
+};
+
 struct Voice {
     float volume = 1;
     float pitch = 1;
@@ -33,6 +45,7 @@ struct Voice {
     bool playing = false;  // main sound started and not stopped
     ALuint main = 0;       // OpenAL only
     std::vector<Shot> shots;
+    std::unique_ptr<Stream> stream;  // OpenAL only, once the voice played a streamed clip
     float Gain() const { return mute ? 0.0f : volume; }
 };
 
@@ -99,6 +112,11 @@ class VoiceDevice : public AudioDevice {
     void Update() override {}
 
   protected:
+    AudioClipRef Decode(const std::string& path, bool stream, Log& log) override {
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0)
+            return LoadOgg(path, stream, log);
+        return AudioDevice::Decode(path, stream, log);
+    }
     virtual void StartMain(Voice&) {}
     virtual void StopMain(Voice&) {}
     virtual bool MainPlaying(const Voice& v) const { return v.playing; }
@@ -156,6 +174,8 @@ class OpenAlAudioDevice final : public VoiceDevice {
         }
         if (!all_.empty()) alDeleteSources(static_cast<ALsizei>(all_.size()), all_.data());
         for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.second);
+        for (auto& [id, v] : voices_)
+            if (v.stream) alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), v.stream->buffers.data());
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
@@ -163,15 +183,18 @@ class OpenAlAudioDevice final : public VoiceDevice {
 
     bool IsNull() const override { return false; }
 
-    // One-shots that have finished give their sources back to the pool.
+    // One-shots that have finished give their sources back to the pool; streams refill the
+    // buffers they have played.
     void Update() override {
         Bind();
-        for (auto& [id, v] : voices_)
+        for (auto& [id, v] : voices_) {
             std::erase_if(v.shots, [this](const Shot& s) {
                 if (State(s.source) == AL_PLAYING) return false;
                 Recycle(s.source);
                 return true;
             });
+            if (v.stream && v.playing && v.main && v.clip && v.clip->streamed()) Pump(v);
+        }
     }
 
   private:
@@ -218,6 +241,10 @@ class OpenAlAudioDevice final : public VoiceDevice {
     ALuint BufferFor(const AudioClipRef& clip) {
         if (const auto it = buffers_.find(clip.get()); it != buffers_.end())
             return it->second.second;
+        if (clip->streamed()) {
+            log_.Warn("audio", "the streamed sound '" + clip->name + "' plays only as a voice's main sound");
+            return 0;
+        }
         alGetError();
         ALuint buf = 0;
         alGenBuffers(1, &buf);
@@ -240,23 +267,100 @@ class OpenAlAudioDevice final : public VoiceDevice {
         alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     }
 
+    // ---------------------------------------------------------------- streams
+
+    // Decodes the next part of the voice's stream into `buf`; false once there is nothing left.
+    bool Fill(Voice& v, ALuint buf) {
+        Stream& s = *v.stream;
+        if (s.ended || !s.decoder) return false;
+        const int channels = s.decoder->channels(), rate = s.decoder->rate();
+        const size_t frames = static_cast<size_t>(rate / kStreamBuffersPerSecond);
+        if (scratch_.size() < frames * static_cast<size_t>(channels))
+            scratch_.resize(frames * static_cast<size_t>(channels));
+        const size_t got = s.decoder->Read(scratch_.data(), frames, v.loop);
+        if (got < frames) s.ended = true;
+        if (got == 0) return false;
+        alBufferData(buf, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch_.data(),
+                     static_cast<ALsizei>(got * static_cast<size_t>(channels) * sizeof(int16_t)), rate);
+        return true;
+    }
+
+    // Starts the voice's streamed clip from its first sample with every buffer queued.
+    void StartStream(Voice& v) {
+        if (!v.stream) {
+            auto s = std::make_unique<Stream>();
+            alGetError();
+            alGenBuffers(static_cast<ALsizei>(kStreamBuffers), s->buffers.data());
+            if (alGetError() != AL_NO_ERROR) {
+                log_.Warn("audio", "cannot make buffers to stream '" + v.clip->name + "'");
+                return;
+            }
+            v.stream = std::move(s);
+        }
+        Stream& s = *v.stream;
+        if (s.clip != v.clip || !s.decoder || !s.decoder->Rewind()) {
+            std::string why;
+            s.decoder = OggDecoder::Open(v.clip->encoded, &why);
+            s.clip = s.decoder ? v.clip : nullptr;
+            if (!s.decoder) {
+                log_.Warn("audio", "cannot stream '" + v.clip->name + "': " + why);
+                return;
+            }
+        }
+        s.ended = false;
+        Configure(v.main, v.Gain(), v.pitch, false);  // the decoder loops, not the source
+        int queued = 0;
+        for (ALuint buf : s.buffers)
+            if (Fill(v, buf)) {
+                alSourceQueueBuffers(v.main, 1, &buf);
+                ++queued;
+            }
+        if (queued > 0) alSourcePlay(v.main);
+    }
+
+    // Refills what the source has played; a source that ran dry (a frame longer than the
+    // queue) starts again where the stream stands.
+    void Pump(Voice& v) {
+        ALint processed = 0;
+        alGetSourcei(v.main, AL_BUFFERS_PROCESSED, &processed);
+        for (; processed > 0; --processed) {
+            ALuint buf = 0;
+            alSourceUnqueueBuffers(v.main, 1, &buf);
+            if (Fill(v, buf)) alSourceQueueBuffers(v.main, 1, &buf);
+        }
+        ALint queued = 0;
+        alGetSourcei(v.main, AL_BUFFERS_QUEUED, &queued);
+        if (queued > 0 && State(v.main) != AL_PLAYING) alSourcePlay(v.main);
+    }
+
+    // ---------------------------------------------------------------- main sounds
+
     void StartMain(Voice& v) override {
         Bind();
         if (!v.main) v.main = Acquire();
-        const ALuint buf = v.main ? BufferFor(v.clip) : 0;
-        if (!buf) return;
+        if (!v.main) return;
         alSourceStop(v.main);
+        alSourcei(v.main, AL_BUFFER, 0);  // also empties a stream's queue
+        if (v.clip->streamed()) return StartStream(v);
+        const ALuint buf = BufferFor(v.clip);
+        if (!buf) return;
         alSourcei(v.main, AL_BUFFER, static_cast<ALint>(buf));
         Configure(v.main, v.Gain(), v.pitch, v.loop);
         alSourcePlay(v.main);
     }
     void StopMain(Voice& v) override {
         Bind();
-        if (v.main) alSourceStop(v.main);
+        if (!v.main) return;
+        alSourceStop(v.main);
+        if (v.stream) alSourcei(v.main, AL_BUFFER, 0);
     }
+    // A stream that ran dry but has more to play counts as playing: the next Update goes on.
     bool MainPlaying(const Voice& v) const override {
         Bind();
-        return v.main && State(v.main) == AL_PLAYING;
+        if (!v.main) return false;
+        if (State(v.main) == AL_PLAYING) return true;
+        return v.playing && v.stream && v.stream->decoder && v.clip && v.clip->streamed() &&
+               !v.stream->ended;
     }
     void StartShot(Voice& v, const AudioClipRef& clip, float scale) override {
         Bind();
@@ -284,8 +388,10 @@ class OpenAlAudioDevice final : public VoiceDevice {
         Bind();
         if (v.main) Recycle(v.main);
         for (const Shot& s : v.shots) Recycle(s.source);
+        if (v.stream) alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), v.stream->buffers.data());
         v.main = 0;
         v.shots.clear();
+        v.stream.reset();
     }
 
     Log& log_;  // the engine's, which outlives its device
@@ -294,6 +400,7 @@ class OpenAlAudioDevice final : public VoiceDevice {
     std::vector<ALuint> all_;
     std::vector<ALuint> free_;
     std::unordered_map<const AudioClip*, std::pair<AudioClipRef, ALuint>> buffers_;
+    std::vector<int16_t> scratch_;  // one stream buffer's samples, reused
     bool warnedExhausted_ = false;
 };
 

@@ -57,7 +57,7 @@ SceneServices AddSceneServices(Engine& e, Text* coinsLabel, Text* scoreLabel) {
     GameObject& musicObj = e.CreateObject("Music");
     musicObj.SetTag("Music");
     auto& src = musicObj.AddComponent<AudioSource>();
-    src.clip = e.audio().LoadClip(e.AssetPath("Sounds/Music.wav"), e.log());
+    src.clip = e.audio().LoadClip(e.AssetPath("Sounds/Music.ogg"), e.log(), /*stream=*/true);
     src.loop = true;
     musicObj.AddComponent<Music>();
     return s;

@@ -4,7 +4,7 @@
 set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-libbox2d-dev libopenal-dev libopenal1 nlohmann-json3-dev libssl-dev libsqlite3-dev
+libbox2d-dev libopenal-dev libopenal1 libvorbis-dev nlohmann-json3-dev libssl-dev libsqlite3-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 libpq-dev libcpp-httplib-dev libcurl4-openssl-dev"

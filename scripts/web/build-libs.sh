@@ -12,7 +12,7 @@ mkdir -p "$SRC" "$PREFIX"
 # name=version of each Debian source package.
 PACKAGES="zlib=1:1.2.13.dfsg-1 freetype=2.12.1+dfsg-5+deb12u4 libsdl2=2.26.5+dfsg-1
 libsdl2-image=2.6.3+dfsg-1 libsdl2-ttf=2.20.1+dfsg-2 box2d=2.4.1-3 openssl=3.0.20-1~deb12u2
-nlohmann-json3=3.11.2-2 sqlite3=3.40.1-2+deb12u2"
+nlohmann-json3=3.11.2-2 sqlite3=3.40.1-2+deb12u2 libogg=1.3.5-3 libvorbis=1.3.7-1"
 
 unpacked() {  # the folder dpkg-source made for a package
     find "$SRC" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1
@@ -59,6 +59,8 @@ cmake_lib libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2I
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON
 cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+cmake_lib libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+cmake_lib libvorbis -DBUILD_TESTING=OFF
 
 if [ ! -f "$PREFIX/.built-openssl" ]; then
     echo "web: building openssl (libcrypto)"

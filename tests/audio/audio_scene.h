@@ -57,7 +57,7 @@ class AudioSceneTest : public ::testing::Test {
         bp::GameObject& o = e.CreateObject("Music");
         o.SetTag("Music");
         auto& src = o.AddComponent<bp::AudioSource>();
-        src.clip = e.audio().LoadClip(e.AssetPath("Sounds/Music.wav"), e.log());
+        src.clip = e.audio().LoadClip(e.AssetPath("Sounds/Music.ogg"), e.log(), /*stream=*/true);
         src.loop = true;
         return o.AddComponent<Music>();
     }

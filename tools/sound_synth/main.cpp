@@ -1,9 +1,11 @@
-// bp-sound-synth OUTDIR: writes the game's sounds as OUTDIR/<Name>.wav (16-bit mono).
-// Every sound is computed from a fixed seed, so a run always writes the same files.
+// bp-sound-synth OUTDIR: writes the game's sounds as OUTDIR/<Name>.ogg (Ogg Vorbis, mono),
+// the engine loop as OUTDIR/Engine.wav (16-bit mono PCM). Every sound is computed from a fixed
+// seed, so a run always writes the same files.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "ogg_writer.h"
 #include "sounds.h"
 #include "wav_writer.h"
 
@@ -20,26 +22,32 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
+    // Vorbis at quality 0.6 keeps the effects' attacks and the music as they were. The engine
+    // hum stays PCM: a lossy codec leaves a step where its one-second loop joins, heard as a
+    // click every second, while the music's loop joins no worse than anywhere else in it.
+    constexpr float kQuality = 0.6f;
     struct Entry {
         const char* name;
         synth::Sound (*make)();
+        bool pcm;
     };
     const Entry entries[] = {
-        {"Crash1", synth::Crash1},
-        {"Landing", synth::Landing},
-        {"HitLanding", synth::HitLanding},
-        {"Money", synth::Money},
-        {"Star", synth::Star},
-        {"FinishWin", synth::FinishWin},
-        {"FinishFail", synth::FinishFail},
-        {"Engine", synth::Engine},
-        {"Music", synth::Music},
+        {"Crash1", synth::Crash1, false},
+        {"Landing", synth::Landing, false},
+        {"HitLanding", synth::HitLanding, false},
+        {"Money", synth::Money, false},
+        {"Star", synth::Star, false},
+        {"FinishWin", synth::FinishWin, false},
+        {"FinishFail", synth::FinishFail, false},
+        {"Engine", synth::Engine, true},
+        {"Music", synth::Music, false},
     };
     int failures = 0;
     for (const Entry& e : entries) {
         const synth::Sound s = e.make();
-        const std::string path = (dir / (std::string(e.name) + ".wav")).string();
-        if (!synth::WriteWav(path, s.samples, s.rate)) {
+        const std::string path = (dir / (std::string(e.name) + (e.pcm ? ".wav" : ".ogg"))).string();
+        if (!(e.pcm ? synth::WriteWav(path, s.samples, s.rate)
+                    : synth::WriteOgg(path, s.samples, s.rate, kQuality))) {
             std::fprintf(stderr, "sound-synth: cannot write %s\n", path.c_str());
             ++failures;
             continue;
