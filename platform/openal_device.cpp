@@ -113,6 +113,12 @@ class VoiceDevice : public AudioDevice {
 
   protected:
     AudioClipRef Decode(const std::string& path, bool stream, Log& log) override {
+#ifdef __EMSCRIPTEN__
+        // Emscripten's OpenAL hands a stream's buffers to the browser from a main-thread timer,
+        // a tenth of a second ahead, so every long frame would leave a gap in the music; a clip
+        // held whole loops in the browser's own mixer, whatever the main thread does.
+        stream = false;
+#endif
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0)
             return LoadOgg(path, stream, log);
         return AudioDevice::Decode(path, stream, log);

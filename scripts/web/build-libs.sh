@@ -59,8 +59,12 @@ cmake_lib libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2I
     -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON
 cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=OFF
 cmake_lib box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
-cmake_lib libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
-cmake_lib libvorbis -DBUILD_TESTING=OFF
+# libogg measures its integer types by running test programs under Node.js. Node.js 20 refuses
+# the flag emcmake gives it (--experimental-wasm-threads), and its fetch cannot load the
+# program's .wasm from a file: without fetch, Emscripten reads the file.
+NODE_RUN="-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch"
+cmake_lib libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "$NODE_RUN"
+cmake_lib libvorbis -DBUILD_TESTING=OFF "$NODE_RUN"
 
 if [ ! -f "$PREFIX/.built-openssl" ]; then
     echo "web: building openssl (libcrypto)"
