@@ -17,7 +17,9 @@ AudioClipRef AudioDevice::LoadClip(const std::string& path, Log& log, bool strea
     return clip;
 }
 
-AudioClipRef AudioDevice::Decode(const std::string& path, bool, Log& log) { return LoadWav(path, log); }
+AudioClipRef AudioDevice::Decode(const std::string& path, bool, Log& log) {
+    return LoadWav(path, log);
+}
 
 void AudioDevice::Record(PlayRecord r) {
     if (played_.size() >= kMaxRecords)

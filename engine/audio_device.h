@@ -16,15 +16,18 @@ struct AudioClip {
     std::string name;   // file name without extension, e.g. "Crash1"
     int sampleRate = 0;
     int channels = 0;
-    std::vector<int16_t> samples;  // interleaved; empty when streamed
+    std::vector<int16_t> samples;                // interleaved; empty when streamed
     std::shared_ptr<const std::string> encoded;  // a streamed clip's file
     uint64_t streamFrames = 0;                   // a streamed clip's length
     bool streamed() const { return encoded != nullptr; }
     uint64_t Frames() const {
-        return streamed() ? streamFrames : channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+        return streamed()     ? streamFrames
+               : channels > 0 ? samples.size() / static_cast<size_t>(channels)
+                              : 0;
     }
     float Seconds() const {
-        return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate) : 0.0f;
+        return sampleRate > 0 ? static_cast<float>(Frames()) / static_cast<float>(sampleRate)
+                              : 0.0f;
     }
 };
 using AudioClipRef = std::shared_ptr<const AudioClip>;

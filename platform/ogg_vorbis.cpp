@@ -14,7 +14,7 @@
 namespace bp {
 namespace {
 
-constexpr std::streamoff kMaxFileBytes = 64 << 20;  // as for WAV files
+constexpr std::streamoff kMaxFileBytes = 64 << 20;   // as for WAV files
 constexpr uint64_t kMaxFrames = 48000ull * 60 * 20;  // 20 minutes: a length past it is damage
 
 }  // namespace
@@ -43,8 +43,9 @@ struct OggDecoder::Impl {
     static int SeekCb(void* self, ogg_int64_t offset, int whence) {
         auto* d = static_cast<Impl*>(self);
         const auto size = static_cast<ogg_int64_t>(d->bytes->size());
-        const ogg_int64_t base =
-            whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(d->pos) : size;
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(d->pos)
+                                                      : size;
         if (offset > size - base || base + offset < 0) return -1;
         d->pos = static_cast<size_t>(base + offset);
         return 0;

@@ -14,7 +14,7 @@ namespace bp {
 class Log;
 
 class OggDecoder {
-public:
+  public:
     // Null, with the reason in *why, unless the bytes hold one mono or stereo Vorbis stream.
     static std::unique_ptr<OggDecoder> Open(std::shared_ptr<const std::string> bytes,
                                             std::string* why);
@@ -33,7 +33,7 @@ public:
     // Back to the first sample; false when the stream cannot seek there.
     bool Rewind();
 
-private:
+  private:
     struct Impl;
     explicit OggDecoder(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -1,5 +1,3 @@
-#include "engine/audio_device.h"
-
 #include <AL/al.h>
 #include <AL/alc.h>
 
@@ -7,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "engine/audio_device.h"
 #include "engine/log.h"
 #include "platform/ogg_vorbis.h"
 
@@ -181,7 +180,8 @@ class OpenAlAudioDevice final : public VoiceDevice {
         if (!all_.empty()) alDeleteSources(static_cast<ALsizei>(all_.size()), all_.data());
         for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.second);
         for (auto& [id, v] : voices_)
-            if (v.stream) alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), v.stream->buffers.data());
+            if (v.stream)
+                alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), v.stream->buffers.data());
         if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
@@ -248,7 +248,8 @@ class OpenAlAudioDevice final : public VoiceDevice {
         if (const auto it = buffers_.find(clip.get()); it != buffers_.end())
             return it->second.second;
         if (clip->streamed()) {
-            log_.Warn("audio", "the streamed sound '" + clip->name + "' plays only as a voice's main sound");
+            log_.Warn("audio",
+                      "the streamed sound '" + clip->name + "' plays only as a voice's main sound");
             return 0;
         }
         alGetError();
@@ -287,7 +288,8 @@ class OpenAlAudioDevice final : public VoiceDevice {
         if (got < frames) s.ended = true;
         if (got == 0) return false;
         alBufferData(buf, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, scratch_.data(),
-                     static_cast<ALsizei>(got * static_cast<size_t>(channels) * sizeof(int16_t)), rate);
+                     static_cast<ALsizei>(got * static_cast<size_t>(channels) * sizeof(int16_t)),
+                     rate);
         return true;
     }
 
@@ -394,7 +396,8 @@ class OpenAlAudioDevice final : public VoiceDevice {
         Bind();
         if (v.main) Recycle(v.main);
         for (const Shot& s : v.shots) Recycle(s.source);
-        if (v.stream) alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), v.stream->buffers.data());
+        if (v.stream)
+            alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), v.stream->buffers.data());
         v.main = 0;
         v.shots.clear();
         v.stream.reset();

@@ -56,12 +56,14 @@ class FontCoverageTest : public ::testing::TestWithParam<const char*> {
 
 TEST_P(FontCoverageTest, HoldsEveryCharacterOfBothLanguageFiles) {
     for (const char* lang : {"en_US", "ru_RU"}) {
-        std::ifstream in(fs::path(BP_SOURCE_ASSETS_DIR) / "Languages" / (std::string(lang) + ".json"));
+        std::ifstream in(fs::path(BP_SOURCE_ASSETS_DIR) / "Languages" /
+                         (std::string(lang) + ".json"));
         std::stringstream text;
         text << in.rdbuf();
         const auto doc = nlohmann::json::parse(text.str());
         std::set<char32_t> used;
-        for (const auto& item : doc.at("items")) used.merge(CodePoints(item.at("value").get<std::string>()));
+        for (const auto& item : doc.at("items"))
+            used.merge(CodePoints(item.at("value").get<std::string>()));
         EXPECT_GT(used.size(), 40u) << lang;
         EXPECT_EQ(Missing(used), "") << lang << ": run tools/fonts/make_fonts.sh";
     }
@@ -73,12 +75,18 @@ TEST_P(FontCoverageTest, HoldsTheGamesOwnSymbolsAndWhatAPlayerTypesInAName) {
         char32_t first, last;
     };
     const Range ranges[] = {
-        {"Basic Latin", 0x20, 0x7E},         {"Latin-1", 0xA0, 0xFF},
-        {"Latin Extended-A", 0x100, 0x17F},  {"Latin Extended-B", 0x180, 0x24F},
-        {"Greek capitals", 0x391, 0x3A1},    {"Greek capitals", 0x3A3, 0x3A9},
-        {"Greek small", 0x3B1, 0x3C9},       {"Cyrillic", 0x400, 0x45F},
-        {"Cyrillic Extended", 0x490, 0x4FF}, {"Vietnamese", 0x1EA0, 0x1EF9},
-        {"General Punctuation", 0x2010, 0x2027}, {"Arrows", 0x2190, 0x2195},
+        {"Basic Latin", 0x20, 0x7E},
+        {"Latin-1", 0xA0, 0xFF},
+        {"Latin Extended-A", 0x100, 0x17F},
+        {"Latin Extended-B", 0x180, 0x24F},
+        {"Greek capitals", 0x391, 0x3A1},
+        {"Greek capitals", 0x3A3, 0x3A9},
+        {"Greek small", 0x3B1, 0x3C9},
+        {"Cyrillic", 0x400, 0x45F},
+        {"Cyrillic Extended", 0x490, 0x4FF},
+        {"Vietnamese", 0x1EA0, 0x1EF9},
+        {"General Punctuation", 0x2010, 0x2027},
+        {"Arrows", 0x2190, 0x2195},
     };
     for (const Range& r : ranges) {
         std::set<char32_t> set;

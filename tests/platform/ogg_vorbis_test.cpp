@@ -113,7 +113,8 @@ TEST_F(OggTest, DecodesEverySampleOnceAndLoopsWithoutAGap) {
     ASSERT_TRUE(dec->Rewind());
     std::vector<int16_t> once(n + 100);
     size_t got = 0;
-    while (const size_t k = dec->Read(once.data() + got, std::min<size_t>(1000, once.size() - got), false))
+    while (const size_t k =
+               dec->Read(once.data() + got, std::min<size_t>(1000, once.size() - got), false))
         got += k;
     EXPECT_EQ(got, n);
     EXPECT_EQ(dec->Read(once.data(), 10, false), 0u);
@@ -141,19 +142,23 @@ TEST_F(OggTest, RefusesWhatIsNoPlayableStreamAndPlaysWhatAShortenedFileHolds) {
         const std::string path = Write(std::string(c.name) + ".ogg", c.bytes);
         for (bool stream : {false, true}) EXPECT_EQ(LoadOgg(path, stream, log), nullptr) << c.name;
         EXPECT_EQ(log.Count("audio: cannot load '" + path + "': not an Ogg Vorbis stream"), 2u)
-            << c.name << "\n" << Lines(log);
+            << c.name << "\n"
+            << Lines(log);
     }
     const std::string missing = dir.At("Gone.ogg");
     EXPECT_EQ(LoadOgg(missing, false, log), nullptr);
     EXPECT_EQ(log.Count("audio: cannot load '" + missing + "': cannot open the file"), 1u);
 
     // A file cut in the middle plays the part that is there.
-    const AudioClipRef half = LoadOgg(Write("Half.ogg", good.substr(0, good.size() / 2)), false, log);
+    const AudioClipRef half =
+        LoadOgg(Write("Half.ogg", good.substr(0, good.size() / 2)), false, log);
     ASSERT_NE(half, nullptr) << Lines(log);
     EXPECT_GT(half->Frames(), 0u);
     EXPECT_LT(half->Frames(), static_cast<uint64_t>(3 * kRate));
     // Cut before its first sound page, it holds nothing to play.
-    EXPECT_EQ(LoadOgg(Write("Headers.ogg", good.substr(0, good.find("OggS", 100) + 10)), false, log), nullptr);
+    EXPECT_EQ(
+        LoadOgg(Write("Headers.ogg", good.substr(0, good.find("OggS", 100) + 10)), false, log),
+        nullptr);
 
     // Bytes damaged in the middle: decoding goes past them (and stays inside its buffers).
     std::string damaged = good;
@@ -164,8 +169,10 @@ TEST_F(OggTest, RefusesWhatIsNoPlayableStreamAndPlaysWhatAShortenedFileHolds) {
 
 TEST_F(OggTest, TheGamesSoundsDecodeAndTheMusicLoopsOnItsBeat) {
     const fs::path sounds = fs::path(BP_SOURCE_ASSETS_DIR) / "Sounds";
-    for (const char* name : {"Crash1", "Landing", "HitLanding", "Money", "Star", "FinishWin", "FinishFail"}) {
-        const AudioClipRef clip = LoadOgg((sounds / (std::string(name) + ".ogg")).string(), false, log);
+    for (const char* name :
+         {"Crash1", "Landing", "HitLanding", "Money", "Star", "FinishWin", "FinishFail"}) {
+        const AudioClipRef clip =
+            LoadOgg((sounds / (std::string(name) + ".ogg")).string(), false, log);
         ASSERT_NE(clip, nullptr) << name << "\n" << Lines(log);
         EXPECT_GT(clip->Seconds(), 0.2f) << name;
     }
@@ -230,7 +237,8 @@ TEST_F(OggTest, AStreamedClipLoopsStopsAndPlaysToItsEndPastALongFrame) {
 
     // A streamed clip cannot overlap itself as a one-shot: refused with a warning.
     dev->PlayOneShot(once, clip, 1);
-    EXPECT_EQ(log.Count("audio: the streamed sound 'Short' plays only as a voice's main sound"), 1u);
+    EXPECT_EQ(log.Count("audio: the streamed sound 'Short' plays only as a voice's main sound"),
+              1u);
 
     // The same voice can go back to a clip held whole.
     dev->Play(music, dev->LoadClip(path, log), true);
