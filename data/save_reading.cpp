@@ -4,6 +4,7 @@
 
 #include "data/crypto.h"
 #include "data/save_json.h"
+#include "engine/text_safety.h"
 
 namespace {
 
@@ -104,6 +105,17 @@ SaveReading ReadSaveText(std::string_view fileText) {
     // An empty name cannot sign in to the games service.
     for (const std::string& d : r.defaulted)
         if (d.rfind("name ", 0) == 0) r.record->name = kDefaultName;
+    // A name the name field could not have taken: marks that turn or hide text, or controls
+    // that forge lines, are not shown or sent anywhere; a long one is cut to the field's length.
+    std::string& name = r.record->name;
+    if (bp::HasRefusedInName(name)) {
+        r.defaulted.push_back("name holds control or direction characters; the default name is used");
+        name = kDefaultName;
+    } else if (std::string cut = bp::CutToCharacters(name, bp::kNameCharacterLimit); cut.size() < name.size()) {
+        r.defaulted.push_back("name is longer than " + std::to_string(bp::kNameCharacterLimit) +
+                              " characters; it is cut to them");
+        name = std::move(cut);
+    }
     return r;
 }
 

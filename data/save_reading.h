@@ -16,6 +16,10 @@ struct CatalogueSize {
     size_t levelsPerChapter = 10;
 };
 
+// Far above any record the game writes; a larger save file is not read (the game keeps it
+// aside, the save tool refuses it).
+inline constexpr size_t kMaxSaveFileBytes = size_t{1} << 20;
+
 // What the load chain made of a save file's text.
 struct SaveReading {
     std::optional<Save> record;          // nothing when the text holds no record

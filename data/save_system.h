@@ -4,6 +4,7 @@
 
 #include "data/save.h"
 #include "data/save_in.h"
+#include "data/save_reading.h"
 #include "data/save_status.h"
 #include "engine/component.h"
 
@@ -58,8 +59,7 @@ class SaveSystem final : public bp::Component {
 
     // The file name inside the data directory.
     static constexpr const char* kFileName = "Save.json";
-    // Far above any record the game writes; a larger file is not read.
-    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+    static constexpr size_t kMaxFileBytes = kMaxSaveFileBytes;
 
   private:
     bool LoadFile();

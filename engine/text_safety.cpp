@@ -29,6 +29,18 @@ bool IsRefusedInName(char32_t c) {
            (c >= 0xFFF9 && c <= 0xFFFB);
 }
 
+bool HasRefusedInName(std::string_view name) {
+    for (size_t i = 0, len = 1; i < name.size(); i += len)
+        if (IsRefusedInName(DecodeUtf8(name, i, &len))) return true;
+    return false;
+}
+
+std::string CutToCharacters(std::string_view s, size_t characters) {
+    size_t end = 0;
+    for (size_t n = 0, len = 1; end < s.size() && n < characters; ++n, end += len) DecodeUtf8(s, end, &len);
+    return std::string(s.substr(0, end));
+}
+
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (size_t i = 0; i < text.size();) {

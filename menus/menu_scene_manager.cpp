@@ -24,7 +24,7 @@ void MenuSceneManager::Play() {
         engine().LoadScene(kRideScene);
         return;
     }
-    SV->sv.adsCount += 1;
+    SV->sv.adsCount = SaturatedAdd(SV->sv.adsCount, 1);
     SV->svSave();
     if (SV->sv.adsCount < kAdsThreshold) {
         engine().LoadScene(kRideScene);

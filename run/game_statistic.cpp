@@ -196,7 +196,7 @@ void GameStatistic::PlayNext() {
     if (!SV) return;
     Save& sv = SV->sv;
     sv.levelSel = index + 1;
-    sv.adsCount += 1;
+    sv.adsCount = SaturatedAdd(sv.adsCount, 1);
     SV->svSave();
     if (sv.adsCount < kAdsThreshold) {
         engine().LoadScene(kRideScene);

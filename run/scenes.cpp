@@ -43,7 +43,7 @@ void Scenes::CountRunAndLoad(int scene) {
         engine().LoadScene(scene);
         return;
     }
-    SV->sv.adsCount += 1;
+    SV->sv.adsCount = SaturatedAdd(SV->sv.adsCount, 1);
     SV->svSave();
     if (SV->sv.adsCount < kAdsThreshold) {
         engine().LoadScene(scene);

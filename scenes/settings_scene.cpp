@@ -14,6 +14,7 @@
 #include "menus/server_setting.h"
 #include "menus/settings_canvas.h"
 #include "engine/engine.h"
+#include "engine/text_safety.h"
 #include "riding/pad_setting.h"
 #include "run/ghost_setting.h"
 #include "scenes/scene_services.h"
@@ -242,7 +243,7 @@ void BuildSettingsScene(Engine& e) {
     placeholder.bold = false;
     field.textComponent = &fieldText;
     field.placeholder = &placeholder;
-    field.characterLimit = 16;
+    field.characterLimit = static_cast<int>(bp::kNameCharacterLimit);
     field.onEndEdit = [&save](const std::string& name) { save.checkName(name); };
     auto& nameField = fieldObj.AddComponent<NameField>();
     nameField.text = &fieldText;

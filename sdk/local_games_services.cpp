@@ -39,8 +39,9 @@ VALUES(?1, ?2, ?3, ?4, (SELECT IFNULL(MAX(reported), 0) + 1 FROM scores))
 ON CONFLICT(app, leaderboard, player) DO UPDATE
   SET score = excluded.score, reported = excluded.reported
   WHERE excluded.score > scores.score)";
+// A name kept by an older game may be of any length; it is read no longer than a name is.
 constexpr const char* kTop = R"(
-SELECT player, score FROM scores WHERE app = ?1 AND leaderboard = ?2
+SELECT substr(player, 1, ?4), score FROM scores WHERE app = ?1 AND leaderboard = ?2
 ORDER BY score DESC, reported ASC, player ASC LIMIT ?3)";
 constexpr const char* kPlayerScore =
     "SELECT score FROM scores WHERE app = ?1 AND leaderboard = ?2 AND player = ?3";
@@ -227,6 +228,10 @@ bool LocalGamesServices::RememberSignedOut(bool signedOut) {
     return false;
 }
 
+void LocalGamesServices::SetLocalPlayerName(const std::string& name) {
+    playerName_ = CutToCharacters(name, kNameCharacterLimit);
+}
+
 void LocalGamesServices::Authenticate(Completion onComplete) {
     if (!activated_) {
         Warn("sign-in before the service is activated; activate it first");
@@ -285,7 +290,8 @@ std::vector<LocalGamesServices::Row> LocalGamesServices::Board(const std::string
     std::vector<Row> rows;
     if (!Open()) return rows;
     Statement top(db_, kTop);
-    top.Bind(1, account_.applicationId).Bind(2, id).Bind(3, int64_t{limit});
+    top.Bind(1, account_.applicationId).Bind(2, id).Bind(3, int64_t{limit})
+        .Bind(4, static_cast<int64_t>(kNameCharacterLimit));
     bool localShown = false;
     while (top.Step() == SQLITE_ROW) {
         Row r{0, top.Text(0), top.Int(1), false};

@@ -36,7 +36,8 @@ public:
 
     void SetDebugLogEnabled(bool on) override { debug_ = on; }
     void Activate() override;
-    void SetLocalPlayerName(const std::string& name) override { playerName_ = name; }
+    // Kept, shown and logged as the name field would have taken it: cut to its length.
+    void SetLocalPlayerName(const std::string& name) override;
     void Authenticate(Completion onComplete) override;
     void ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) override;
     void ShowLeaderboardUI() override;

@@ -400,6 +400,18 @@ TEST_F(SaveSystemTest, AReadableSaveLoadsDespiteBlanksAByteOrderMarkOrAFieldOfTh
              EXPECT_EQ(s.name, "Player") << "the default record's name, which can sign in";
              EXPECT_EQ(s.coins, 500);
          }},
+        {"a name with a direction override",
+         encrypted(R"({"coins":500,"bestScore":77,"name":"Zed\u202Emih","gotBikes":[3,5],"bikeSel":5})"),
+         "direction", [](const Save& s) { EXPECT_EQ(s.name, "Player"); }},
+        {"a name with a line break",
+         encrypted(R"({"coins":500,"bestScore":77,"name":"Zed\nsave: forged","gotBikes":[3,5],"bikeSel":5})"),
+         "control", [](const Save& s) { EXPECT_EQ(s.name, "Player"); }},
+        {"a name longer than the name field takes",
+         encrypted(R"({"coins":500,"bestScore":77,"name":"Мотоциклист-Мотоциклист","gotBikes":[3,5],"bikeSel":5})"),
+         "cut", [](const Save& s) {
+             EXPECT_EQ(s.name, "Мотоциклист-Мото") << "16 characters, whole";
+             EXPECT_EQ(s.coins, 500);
+         }},
         {"a bad progress entry",
          encrypted(R"({"coins":500,"bestScore":77,"gotBikes":[3,5],"bikeSel":5,)"
                    R"("chapters":[7,{"levels":[{"pass":true,"maxScore":true}]}]})"),

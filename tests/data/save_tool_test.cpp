@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/save_reading.h"
 #include "run/ghost_file.h"
 #include "run/ghost_test_util.h"
 #include "save_test_util.h"
@@ -86,6 +87,11 @@ TEST_F(SaveToolTest, FailuresExplainAndExitWithOne) {
     save_test::WriteText(dir.At("list.json"), "[1,2]");
     save_test::WriteText(dir.At("typed.json"), R"({"coins":"many"})");
     save_test::WriteText(dir.At("broken.json"), R"({"coins":)");
+    // Whole files that decipher or decode, but larger than the game ever reads.
+    const std::string hugeJson = R"({"gotBikes":[3],"name":")" + std::string(kMaxSaveFileBytes * 3 / 4, 'n') + "\"}";
+    save_test::WriteText(dir.At("huge.save"), *Crypto::Encrypt(hugeJson));
+    save_test::WriteText(dir.At("huge.json"), hugeJson);
+    save_test::WriteText(dir.At("huge.bin"), std::string(ghost_file::kMaxBytes + 1, '\0'));
     const std::pair<std::string, std::string> cases[] = {
         {"decrypt " + Quoted("missing"), "cannot read"},
         {"decrypt " + Quoted(""), "cannot read"},  // the directory itself
@@ -94,6 +100,9 @@ TEST_F(SaveToolTest, FailuresExplainAndExitWithOne) {
         {"encrypt " + Quoted("list.json"), "not a JSON object"},
         {"encrypt " + Quoted("typed.json"), "coins"},
         {"encrypt " + Quoted("broken.json"), "not JSON"},
+        {"decrypt " + Quoted("huge.save"), "larger than any save the game writes"},
+        {"encrypt " + Quoted("huge.json"), "larger than the game reads"},
+        {"ghost " + Quoted("huge.bin"), "larger than any run the game records"},
     };
     for (const auto& [args, says] : cases) {
         EXPECT_EQ(Run(args), 1) << args;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sdk/ads_sdk.h"
 #include "run/run_test_util.h"
 #include "scenes/scenes.h"
@@ -122,6 +124,18 @@ TEST_F(LevelSelectTest, PlayStoresTheLevelAndCountsTheRun) {
     Enter(5);
     Click("PlayButton");
     EXPECT_EQ(Disk().adsCount, 4);
+    Frames(1);
+    EXPECT_EQ(e.activeSceneIndex(), 6);
+}
+
+// An edited save may hold the largest count: the next start stays at it (still past the
+// advert's turn) instead of wrapping to a negative count that never reaches an advert again.
+TEST_F(LevelSelectTest, TheRunCountStopsAtItsLargestValue) {
+    e.ads().fill = bp::AdFill::Never;
+    WriteRecord(Record([](::Save& s) { s.adsCount = std::numeric_limits<int32_t>::max(); }));
+    Enter(5);
+    Click("PlayButton");
+    EXPECT_EQ(Disk().adsCount, std::numeric_limits<int32_t>::max());
     Frames(1);
     EXPECT_EQ(e.activeSceneIndex(), 6);
 }

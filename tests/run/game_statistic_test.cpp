@@ -280,6 +280,16 @@ TEST_F(GameStatisticTest, PlayNextCountsTheRunAndGoesThroughTheAdvertFromTheFour
     EXPECT_EQ(Gs().index, 2);
 }
 
+TEST_F(GameStatisticTest, PlayNextStopsTheRunCountAtItsLargestValue) {
+    e.ads().fill = bp::AdFill::Never;
+    Ride(Record([](::Save& s) { s.adsCount = std::numeric_limits<int32_t>::max(); }));
+    FinishWith(700);
+    Gs().PlayNext();
+    EXPECT_EQ(Disk().adsCount, std::numeric_limits<int32_t>::max()) << "not wrapped below zero";
+    Frames(2);
+    EXPECT_EQ(Gs().index, 1);
+}
+
 TEST_F(GameStatisticTest, AShownAdvertBetweenLevelsRestartsTheCount) {
     e.ads().fill = bp::AdFill::Always;
     Ride(Record([](::Save& s) { s.adsCount = 3; }));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sdk/ads_sdk.h"
 #include "engine/physics.h"
 #include "run/run_scene_fixture.h"
@@ -59,6 +61,15 @@ TEST_F(ScenesTest, RetryCountsSavesAndGoesThroughTheAdvertFromTheFourth) {
         Frames(2);
         EXPECT_EQ(e.activeSceneName(), "Game");
     }
+}
+
+TEST_F(ScenesTest, RetryStopsTheRunCountAtItsLargestValue) {
+    e.ads().fill = bp::AdFill::Never;
+    Ride(Record([](::Save& s) { s.adsCount = std::numeric_limits<int32_t>::max(); }));
+    Sc().Retry();
+    EXPECT_EQ(Disk().adsCount, std::numeric_limits<int32_t>::max()) << "not wrapped below zero";
+    Frames(2);
+    EXPECT_EQ(e.activeSceneName(), "Game");
 }
 
 TEST_F(ScenesTest, LoadSceneSavesNothingAndExitQuits) {

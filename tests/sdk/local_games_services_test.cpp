@@ -11,6 +11,7 @@
 
 #include "platform/device.h"
 #include "engine/engine.h"
+#include "engine/text_safety.h"
 #include "engine/ui.h"
 #include "tests/support/input.h"
 #include "tests/support/temp_dir.h"
@@ -97,7 +98,7 @@ TEST_F(GamesServicesTest, TheLocalPlayerFurtherDownIsShownBelowTheBest) {
 }
 
 TEST_F(GamesServicesTest, ANameIsStoredAsItIsNeverAsSql) {
-    const std::string name = "Bo'b\"); DROP TABLE scores;--";
+    const std::string name = "Bo'b\"); DROP --";  // within a name's length
     ASSERT_TRUE(SignIn("Ann"));
     Report(10);
     ASSERT_TRUE(SignIn(name));
@@ -194,14 +195,39 @@ TEST_F(GamesServicesTest, ADamagedDatabaseIsKeptAsideAndTheServiceStartsAfresh) 
 // A name prints as one quoted, escaped line: a line break cannot forge a line, nor an escape
 // byte reach the terminal.
 TEST_F(GamesServicesTest, NamesAreQuotedInTheLog) {
-    ASSERT_TRUE(SignIn("Ann\nGamesServices: forged\x1b[2J"));
+    ASSERT_TRUE(SignIn("A\nGS: forge\x1b[2J"));  // within a name's length
     bool quoted = false;
     for (const auto& l : e->log().Lines()) {
-        EXPECT_EQ(l.rfind("GamesServices: forged", 0), std::string::npos) << l;
+        EXPECT_EQ(l.rfind("GS: forge", 0), std::string::npos) << l;
         EXPECT_EQ(l.find('\x1b'), std::string::npos) << l;
-        quoted = quoted || l.find(R"(signed in as "Ann\nGamesServices: forged\u001b[2J")") != std::string::npos;
+        quoted = quoted || l.find(R"(signed in as "A\nGS: forge\u001b[2J")") != std::string::npos;
     }
     EXPECT_TRUE(quoted);
+}
+
+// A name goes into the store no longer than the name field takes it, and one an older game
+// kept at any length is read back cut the same way.
+TEST_F(GamesServicesTest, NamesAreKeptAndReadNoLongerThanANameIs) {
+    const std::string sixteen = "Мотоциклист-Зед!";
+    ASSERT_EQ(CutToCharacters(sixteen, kNameCharacterLimit), sixteen);
+    ASSERT_TRUE(SignIn(sixteen + std::string(100000, 'x')));
+    EXPECT_TRUE(Report(70));
+    EXPECT_EQ(Board(), (Lines{"1 " + sixteen + " 70 *"}));
+    e.reset();  // closes the database
+    WriteSqlite(dir.At(LocalGamesServices::kFileName),
+                ("INSERT INTO scores SELECT app, leaderboard, '" + std::string(300000, 'L') +
+                 "', 90, 99 FROM scores").c_str());
+    Restart();
+    ASSERT_TRUE(SignIn(sixteen));
+    EXPECT_EQ(Board(), (Lines{"1 " + std::string(kNameCharacterLimit, 'L') + " 90", "2 " + sixteen + " 70 *"}));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(games().path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT player FROM scores WHERE score = 70", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), sixteen) << "what the store holds";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(GamesServicesTest, ScoresSurviveARestart) {

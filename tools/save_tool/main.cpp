@@ -40,6 +40,15 @@ int Fail(const std::string& message) {
     return kFailed;
 }
 
+// The tool reads a file as the game does: regular files only, never more than the game's cap.
+bool ReadUnderCap(const std::string& file, std::string* text, size_t cap, const char* tooLarge) {
+    bp::ReadFailure why = bp::ReadFailure::None;
+    if (bp::ReadFile(file, text, cap, &why)) return true;
+    Fail(why == bp::ReadFailure::TooLarge ? file + " is " + tooLarge + "; it is not read"
+                                          : "cannot read " + file);
+    return false;
+}
+
 bool Print(const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
            std::fflush(stdout) == 0;
@@ -47,7 +56,8 @@ bool Print(const std::string& text) {
 
 int Decrypt(const std::string& file) {
     std::string text;
-    if (!bp::ReadFile(file, &text)) return Fail("cannot read " + file);
+    if (!ReadUnderCap(file, &text, kMaxSaveFileBytes, "larger than any save the game writes"))
+        return kFailed;
     std::string error;
     const auto json = DecipherSaveText(text, &error);  // as the game reads it
     if (!json) return Fail(file + " cannot be deciphered: " + error);
@@ -57,7 +67,8 @@ int Decrypt(const std::string& file) {
 
 int Encrypt(const std::string& file) {
     std::string text;
-    if (!bp::ReadFile(file, &text)) return Fail("cannot read " + file);
+    if (!ReadUnderCap(file, &text, kMaxSaveFileBytes, "larger than any save the game writes"))
+        return kFailed;
     // Blanks after the object mean nothing to JSON; dropping them lets the output of decrypt
     // (which ends in a line break) encrypt back to the very same file.
     text.erase(text.find_last_not_of(" \t\r\n") + 1);
@@ -66,13 +77,16 @@ int Encrypt(const std::string& file) {
     if (!SaveFromJson(text, &error)) return Fail(file + " is not a save record: " + error);
     const auto cipher = Crypto::Encrypt(text, &error);
     if (!cipher) return Fail("cannot encipher " + file + ": " + error);
+    if (cipher->size() > kMaxSaveFileBytes)
+        return Fail(file + " makes a save file larger than the game reads");
     if (!Print(*cipher)) return Fail("cannot write the output");
     return kOk;
 }
 
 int Ghost(const std::string& file) {
     std::string bytes;
-    if (!bp::ReadFile(file, &bytes)) return Fail("cannot read " + file);
+    if (!ReadUnderCap(file, &bytes, ghost_file::kMaxBytes, "larger than any run the game records"))
+        return kFailed;
     std::string error;
     const auto track = ghost_file::Decode(bytes, &error);
     if (!track) return Fail(file + " is not a usable best-run track: " + error);
