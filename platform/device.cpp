@@ -264,6 +264,46 @@ DataDirLock::~DataDirLock() {
 #endif
 }
 
+std::string TemporaryPathFor(const std::string& path) {
+#if defined(_WIN32)
+    return path + ".tmp";
+#else
+    return path + ".tmp-" + std::to_string(::getpid());
+#endif
+}
+
+namespace {
+
+bool IsTemporaryLeftover(const std::string& name) {
+    const size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0) return false;
+    const std::string_view rest = std::string_view(name).substr(at + 4);
+    if (rest.empty()) return true;
+    return rest.size() > 1 && rest[0] == '-' &&
+           rest.find_first_not_of("0123456789", 1) == std::string_view::npos;
+}
+
+void RemoveLeftoversIn(const fs::path& dir, int depth) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) break;
+        if (fs::is_directory(st)) {
+            if (depth > 0) RemoveLeftoversIn(it->path(), depth - 1);
+        } else if (fs::is_regular_file(st) && IsTemporaryLeftover(it->path().filename().string())) {
+            std::error_code removeEc;
+            fs::remove(it->path(), removeEc);
+        }
+    }
+}
+
+}  // namespace
+
+void RemoveTemporaryLeftovers(const std::string& dir) {
+    if (Refused(dir, nullptr)) return;
+    RemoveLeftoversIn(dir, 1);
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,
                      FileFailure* kind) {
     if (kind) *kind = FileFailure::None;
@@ -271,7 +311,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
         if (kind) *kind = FileFailure::NotAllowed;
         return false;
     }
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = TemporaryPathFor(path);
 #if defined(_WIN32)
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -295,7 +335,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& text, std::stri
     }
     return true;
 #else
-    ::unlink(tmp.c_str());  // a leftover of an interrupted write
+    ::unlink(tmp.c_str());  // left by an earlier process of the same id, cut off mid-write
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (kind) *kind = FailureOf(errno);

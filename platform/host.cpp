@@ -109,6 +109,8 @@ class Session {
             RefuseWritesUnder(dataDir);
             std::fprintf(stderr, "balancepoint: the game is already running on %s; this copy runs without saving\n",
                          dataDir.c_str());
+        } else {
+            RemoveTemporaryLeftovers(dataDir);
         }
 
         EngineConfig config;

@@ -75,7 +75,7 @@ bool Exists(const std::string& path) {
 
 TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
     save_test::TempDir dir;
-    const std::string save = dir.At("Save.json"), tmp = save + ".tmp", script = dir.At("saves.script");
+    const std::string save = dir.At("Save.json"), script = dir.At("saves.script");
     {
         std::ofstream out(script);
         // Up to 5 (the top) whatever the last run left, then down and up again and again.
@@ -94,6 +94,7 @@ TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
         SCOPED_TRACE("run " + std::to_string(run));
         const pid_t pid = StartGame(dir.path(), script);
         ASSERT_GT(pid, 0);
+        const std::string tmp = save + ".tmp-" + std::to_string(pid);  // the game's own
         if (run % 2 == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         } else {
@@ -116,12 +117,16 @@ TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
         ASSERT_TRUE(record->difficulty == 4 || record->difficulty == 5) << *json;
         record->difficulty = initial.difficulty;
         ASSERT_TRUE(*record == initial) << *json;
+        // A temporary file the kill left goes at the next start: one at most stands.
+        int temporary = 0;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
-            ASSERT_TRUE(name == "Save.json" || name == "Save.json.tmp" || name == "saves.script" ||
+            temporary += name.rfind("Save.json.tmp-", 0) == 0;
+            ASSERT_TRUE(name == "Save.json" || name.rfind("Save.json.tmp-", 0) == 0 || name == "saves.script" ||
                         name == "balancepoint.log" || name == ".lock" || name.rfind("prefs", 0) == 0)
                 << "left behind: " << name;
         }
+        ASSERT_LE(temporary, 1) << "the leftovers of earlier kills are removed";
     }
     std::printf("kill test: %d runs, %d left a temporary file behind, %d ended before the kill, "
                 "0 saves lost\n",

@@ -15,12 +15,14 @@
 #include "scenes/ui_builder.h"
 #include "tests/menus/menu_test_util.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/folder_in_the_way.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using test_support::FileSizeLimit;
+using test_support::FolderInTheWay;
 
 class SaveNoticeTest : public menu_test::EngineFixture {
   protected:
@@ -39,7 +41,7 @@ class SaveNoticeTest : public menu_test::EngineFixture {
         for (int i = 0; i < 60 && Shown(); ++i) e.Frame(0.1f);
         ASSERT_FALSE(Shown());
     }
-    std::string Tmp() const { return SavePath() + ".tmp"; }
+    std::string Tmp() const { return bp::TemporaryPathFor(SavePath()); }
 };
 
 TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
@@ -49,9 +51,10 @@ TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
         const char* reason;
     };
     std::unique_ptr<FileSizeLimit> limit;
+    std::unique_ptr<FolderInTheWay> folder;
     const Cause causes[] = {
-        {"a directory where the new file is made", [&] { fs::create_directory(Tmp()); },
-         [&] { fs::remove(Tmp()); },
+        {"a folder where the save goes", [&] { folder = std::make_unique<FolderInTheWay>(SavePath()); },
+         [&] { folder.reset(); },
          "Something stands in the save's\r\nplace; the next save tries again."},
         {"a full disk", [&] { limit = std::make_unique<FileSizeLimit>(16); }, [&] { limit.reset(); },
          "The disk is full. Free some\r\nspace; the next save tries again."},
@@ -86,7 +89,7 @@ TEST_F(SaveNoticeTest, AFailedSaveIsToldOncePerCauseUntilASaveSucceeds) {
 // through to what is under it.
 TEST_F(SaveNoticeTest, TheNoticeOutlivesSceneLoadsAndNeverBlocksAPress) {
     Enter(bp::scene::kMainMenu);
-    fs::create_directory(Tmp());
+    FileSizeLimit fullDisk(16);  // the scene loads read the save; only its writes fail
     Save()->svSave();
     ASSERT_TRUE(Shown());
     SaveStatus* first = &Status();
@@ -108,17 +111,17 @@ TEST_F(SaveNoticeTest, TheNoticeOutlivesSceneLoadsAndNeverBlocksAPress) {
     WaitItOut();
     Save()->svSave();
     EXPECT_FALSE(Shown()) << "the cause was told in the earlier scene";
-    fs::remove(Tmp());
 }
 
 TEST_F(SaveNoticeTest, TheNoticeSpeaksRussian) {
     e.prefs().SetString("Language", "ru_RU");
     Enter(bp::scene::kMainMenu);
-    fs::create_directory(Tmp());
-    Save()->svSave();
+    {
+        FolderInTheWay folder(SavePath());
+        Save()->svSave();
+    }
     EXPECT_EQ(Shows(),
               "Прогресс не сохранён\r\nМесто сохранения занято;\r\nсохранение повторится.");
-    fs::remove(Tmp());
 }
 
 // A save that could not be read is told at once, and the whole session leaves the file

@@ -15,7 +15,9 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/ui.h"
+#include "platform/device.h"
 #include "save_test_util.h"
+#include "tests/support/file_size_limit.h"
 
 namespace fs = std::filesystem;
 using save_test::kFirstStart;
@@ -559,7 +561,7 @@ TEST_F(SaveSystemTest, ASaveThatCannotBeReadIsNeverReplaced) {
         EXPECT_TRUE(LoggedWith("nothing is written over"));
         EXPECT_EQ(fs::last_write_time(FilePath()), before);
         EXPECT_FALSE(fs::exists(FilePath() + ".damaged-1")) << "nor is it moved aside";
-        EXPECT_FALSE(fs::exists(FilePath() + ".tmp"));
+        EXPECT_FALSE(fs::exists(bp::TemporaryPathFor(FilePath())));
         if (!fs::is_symlink(FilePath())) fs::permissions(FilePath(), fs::perms::owner_all, ec);
     }
 }
@@ -583,9 +585,11 @@ TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousFile) {
     SaveSystem& s = StartScene();
     s.sv.coins = 10;
     s.svSave();
-    fs::create_directory(FilePath() + ".tmp");  // the temporary file cannot be made
-    s.sv.coins = 20;
-    s.svSave();
+    {
+        const test_support::FileSizeLimit fullDisk(16);  // the new file cannot be written
+        s.sv.coins = 20;
+        s.svSave();
+    }
     EXPECT_TRUE(LoggedWith("save: cannot write the save file"));
     EXPECT_NE(save_test::ReadSave(FilePath()).find(R"("coins":10,)"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -63,11 +64,70 @@ TEST_F(FileTest, WriteCreatesThenReplacesWholeAndLeavesNoTemporaryFile) {
 
 TEST_F(FileTest, WriteOverALeftoverTemporaryFile) {
     const std::string path = At("Save.json");
-    std::ofstream(path + ".tmp") << "left by a crash";
+    // Left by an earlier process of the same id, cut off mid-write.
+    std::ofstream(bp::TemporaryPathFor(path)) << "left by a crash";
     std::string error;
     ASSERT_TRUE(bp::WriteFileAtomic(path, "new", &error)) << error;
     EXPECT_EQ(Read(path), "new");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(bp::TemporaryPathFor(path)));
+}
+
+// Two processes writing one file each write their own temporary file: neither removes or
+// renames the other's half-written one, so every read finds one whole content.
+TEST_F(FileTest, TwoProcessesWritingOneFileNeverTakeEachOthersTemporaryFile) {
+    const std::string path = At("Save.json");
+    std::ofstream(path + ".tmp") << "another copy's, mid-write";  // the name all copies once shared
+    std::string error;
+    ASSERT_TRUE(bp::WriteFileAtomic(path, "mine", &error)) << error;
+    EXPECT_EQ(Read(path + ".tmp"), "another copy's, mid-write");
+    fs::remove(path + ".tmp");
+
+    const std::string a(3000, 'a'), b(5000, 'b');
+    const auto writer = [&](const std::string& text) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < 300; ++i) bp::WriteFileAtomic(path, text, nullptr);
+            ::_exit(0);
+        }
+        return pid;
+    };
+    const pid_t first = writer(a), second = writer(b);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    int reads = 0, torn = 0;
+    for (bool running = true; running; ++reads) {
+        running = ::waitpid(first, nullptr, WNOHANG) == 0 || ::waitpid(second, nullptr, WNOHANG) == 0;
+        std::string text;
+        if (bp::ReadFile(path, &text) && text != a && text != b && text != "mine") ++torn;
+    }
+    ::waitpid(first, nullptr, 0);
+    ::waitpid(second, nullptr, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(EntryCount(), 1u) << "no temporary file is left";
+}
+
+// What interrupted writes leave behind goes at the next start of the copy that holds the
+// folder; nothing else does, and nothing goes while another copy holds it.
+TEST_F(FileTest, TemporaryLeftoversAreRemovedAndNothingElse) {
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"Save.json.tmp-4242", true},  {"Save.json.tmp", true},        {"ghosts/c1l1.bin.tmp-17", true},
+        {"prefs.json.tmp-1", true},    {"Save.json", false},           {"Save.json.damaged-1", false},
+        {"notes.tmp.txt", false},      {"Save.json.tmp-12x", false},   {"Save.json.tmp-", false},
+        {".tmp", false},               {"ghosts/c1l1.bin", false},     {"ghosts/deep/a.tmp-3", false},
+    };
+    fs::create_directories(At("ghosts/deep"));
+    fs::create_directory(At("folder.tmp-5"));
+    for (const auto& c : cases) std::ofstream(At(c.name)) << "x";
+    bp::RefuseWritesUnder(dir);
+    bp::RemoveTemporaryLeftovers(dir);
+    bp::RefuseWritesUnder("");
+    for (const auto& c : cases) EXPECT_TRUE(fs::exists(At(c.name))) << c.name << ": another copy holds the folder";
+    bp::RemoveTemporaryLeftovers(dir);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(At(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(At("folder.tmp-5"))) << "folders are not files a write left";
 }
 
 TEST_F(FileTest, FailedWritesReportAndKeepTheOldFile) {
@@ -77,7 +137,7 @@ TEST_F(FileTest, FailedWritesReportAndKeepTheOldFile) {
     EXPECT_FALSE(bp::WriteFileAtomic(At("Save.json"), "x", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(fs::is_directory(At("Save.json")));
-    EXPECT_FALSE(fs::exists(At("Save.json.tmp")));
+    EXPECT_FALSE(fs::exists(bp::TemporaryPathFor(At("Save.json"))));
 
     // The directory does not exist.
     error.clear();
@@ -87,7 +147,7 @@ TEST_F(FileTest, FailedWritesReportAndKeepTheOldFile) {
     // The temporary file cannot be made: the old file stays as it was.
     const std::string old = At("Save.json.old");
     ASSERT_TRUE(bp::WriteFileAtomic(old, "old", &error)) << error;
-    fs::create_directory(old + ".tmp");
+    fs::create_directory(bp::TemporaryPathFor(old));
     error.clear();
     EXPECT_FALSE(bp::WriteFileAtomic(old, "new", &error));
     EXPECT_FALSE(error.empty());

@@ -9,6 +9,7 @@
 #include "run/ghost_file.h"
 #include "run/ghost_store.h"
 #include "run/ghost_test_util.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -92,9 +93,10 @@ TEST_F(GhostStoreTest, AnUnusableFileIsKeptAsideAndTheLevelHasNoGhost) {
 
 TEST_F(GhostStoreTest, AFailedWriteKeepsThePreviousBestRun) {
     ASSERT_TRUE(store.Keep(ghost_test::WheelieRun(200, 100, 0, 0, 900)));
-    // The write goes through a temporary file beside the target; a directory in its way fails it.
-    fs::create_directories(Path() + ".tmp/blocker");
-    EXPECT_FALSE(store.Keep(ghost_test::WheelieRun(200, 100, 0, 0, 1200)));
+    {
+        const test_support::FileSizeLimit fullDisk(16);  // the new track cannot be written
+        EXPECT_FALSE(store.Keep(ghost_test::WheelieRun(200, 100, 0, 0, 1200)));
+    }
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].rfind("ghost: cannot keep the best run", 0), 0u) << log.Lines()[0];
     const auto kept = store.Load(0, 0);
