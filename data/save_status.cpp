@@ -27,6 +27,7 @@ Words WordsOf(SaveStatus::Problem p) {
         case P::SaveInTheWay: return {"PROGRESS NOT SAVED", "SAVE IN THE WAY"};
         case P::SaveFailed: return {"PROGRESS NOT SAVED", "SAVE WRITE FAILED"};
         case P::SaveLocked: return {"PROGRESS NOT SAVED", "SAVE LOCKED"};
+        case P::GhostUnusable: return {"BEST RUN NOT LOADED", "GHOST DAMAGED"};
     }
     return {"PROGRESS NOT SAVED", "SAVE WRITE FAILED"};
 }

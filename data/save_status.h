@@ -27,6 +27,7 @@ class SaveStatus final : public bp::Component {
         SaveInTheWay,
         SaveFailed,      // any other write failure
         SaveLocked,      // nothing is written over a file that could not be read
+        GhostUnusable,   // a level's best run could not be used; it is kept aside
     };
 
     bp::GameObject* panel = nullptr;  // shown while the notice is; set by the scene services

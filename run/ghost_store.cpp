@@ -15,9 +15,16 @@ std::string GhostStore::PathFor(int32_t chapter, int32_t level) const {
     return bp::JoinPath(dir_, FileName(chapter, level));
 }
 
-std::optional<GhostTrack> GhostStore::Load(int32_t chapter, int32_t level) const {
+std::optional<GhostTrack> GhostStore::Load(int32_t chapter, int32_t level, bool* unusable) const {
     const std::string path = PathFor(chapter, level);
+    if (unusable) *unusable = false;
     if (!bp::FileExists(path)) return std::nullopt;
+    auto track = Read(path, chapter, level);
+    if (!track && unusable) *unusable = true;
+    return track;
+}
+
+std::optional<GhostTrack> GhostStore::Read(const std::string& path, int32_t chapter, int32_t level) const {
     std::string bytes;
     bp::ReadFailure why = bp::ReadFailure::None;
     if (!bp::ReadFile(path, &bytes, ghost_file::kMaxBytes, &why)) {

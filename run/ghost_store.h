@@ -22,7 +22,9 @@ public:
     static std::string FileName(int32_t chapter, int32_t level);
     std::string PathFor(int32_t chapter, int32_t level) const;
 
-    std::optional<GhostTrack> Load(int32_t chapter, int32_t level) const;
+    // Nothing when the level has no usable best run; *unusable (when given) says whether a
+    // file was there that could not be used (it is kept aside), so the player can be told.
+    std::optional<GhostTrack> Load(int32_t chapter, int32_t level, bool* unusable = nullptr) const;
     // Writes the track as its level's best run, replacing the file atomically.
     bool Keep(const GhostTrack& track) const;
 
@@ -35,6 +37,7 @@ public:
     static constexpr const char* kDirectory = "ghosts";
 
 private:
+    std::optional<GhostTrack> Read(const std::string& path, int32_t chapter, int32_t level) const;
     void KeepAside(const std::string& path, const std::string& why, bool world = false) const;
     std::string dir_;
     bp::Log& log_;

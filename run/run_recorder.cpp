@@ -36,7 +36,11 @@ void RunRecorder::Start() {
     run.suit = SV->sv.suitSel;
     run.stepSeconds = engine().fixedDeltaTime();
     store_ = std::make_unique<GhostStore>(engine().device().dataDir(), engine().log());
-    best = store_->Load(run.chapter, run.level);
+    bool unusable = false;
+    best = store_->Load(run.chapter, run.level, &unusable);
+    // The best run would vanish unseen otherwise.
+    if (auto* status = engine().FindComponentWithTag<SaveStatus>("SaveStatus"); unusable && status)
+        status->Report(SaveStatus::Problem::GhostUnusable);
     ghosts = ghost_setting::Get(engine().prefs());
     if (ghost_setting::World(ghosts))
         if (std::optional<WorldRun> w = store_->LoadWorld(run.chapter, run.level)) OfferWorld(std::move(*w));

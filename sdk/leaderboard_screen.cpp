@@ -37,6 +37,8 @@ struct ScreenTexts {
     const char* of;  // before the number of players
     const char* notOnBoard;
     const char* inTop;
+    const char* busy;         // the store is locked by another program
+    const char* unavailable;  // the store cannot be opened or written
 };
 constexpr ScreenTexts kEnglish{"LEADERBOARD",
                                "Player",
@@ -55,7 +57,9 @@ constexpr ScreenTexts kEnglish{"LEADERBOARD",
                                "Your place",
                                "of ",
                                "Not on this board yet.\r\nRide to get on it!",
-                               "In the top ten!"};
+                               "In the top ten!",
+                               "The leaderboard is in use by\r\nanother program. Try again.",
+                               "Signing in failed: the leaderboard\r\ncannot be written. Try again later."};
 constexpr ScreenTexts kRussian{"РЕКОРДЫ",
                                "Игрок",
                                "Очки",
@@ -73,7 +77,9 @@ constexpr ScreenTexts kRussian{"РЕКОРДЫ",
                                "Ваше место",
                                "из ",
                                "Вас пока нет в этой таблице.\r\nПрокатитесь!",
-                               "Вы в первой десятке!"};
+                               "Вы в первой десятке!",
+                               "Таблица рекордов занята другой\r\nпрограммой. Попробуйте ещё раз.",
+                               "Вход не удался: таблицу рекордов\r\nнельзя записать. Попробуйте позже."};
 
 // As a phone's SDK does, the screen speaks the device's language.
 const ScreenTexts& TextsFor(const std::string& systemLanguage) {
@@ -303,7 +309,10 @@ GameObject& BuildLeaderboardScreen(Engine& e, const LeaderboardScreenHooks& hook
     cross.GetComponent<Image>()->raycastTarget = false;
 
     if (!hooks.signedIn()) {
-        Label(e, panel, "LbMessage", t.signedOut, 44, {0, 40}, {1200, 220});
+        const char* message = hooks.trouble == SignInTrouble::StoreBusy          ? t.busy
+                              : hooks.trouble == SignInTrouble::StoreUnavailable ? t.unavailable
+                                                                                 : t.signedOut;
+        Label(e, panel, "LbMessage", message, 44, {0, 40}, {1200, 220});
         GameObject& signIn = e.CreateObject("LbSignIn", &panel);
         Place(signIn, kCentre, {0, -190}, {440, 132});
         signIn.AddComponent<Image>().sprite = "ui/btn_primary.svg";

@@ -41,6 +41,9 @@ struct BoardView {
 // again with a later view of it (the board kept here while the server's is on its way).
 using BoardFetch = std::function<void(const std::string& board, std::function<void(BoardView)> done)>;
 
+// Why the last sign-in from the screen failed.
+enum class SignInTrouble { None, StoreBusy, StoreUnavailable };
+
 // What the screen asks of the service that opens it, when it asks.
 struct LeaderboardScreenHooks {
     std::function<bool()> signedIn;
@@ -50,6 +53,8 @@ struct LeaderboardScreenHooks {
     std::function<void()> close;
     // The sign-in button: signs the local player in and, signed in, shows the board.
     std::function<void()> signIn;
+    // Said in place of the offer to sign in, so a failed press does not pass unnoticed.
+    SignInTrouble trouble = SignInTrouble::None;
 };
 
 // The games service's leaderboard screen, built over the game: a tab per board (the total,

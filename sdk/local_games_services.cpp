@@ -84,6 +84,11 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+bool IsBusy(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsDamage(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
@@ -143,6 +148,7 @@ bool LocalGamesServices::CheckOpened(std::string* problem, bool* damaged) {
     auto fail = [&](const std::string& why, bool isDamage) {
         *problem = why;
         *damaged = isDamage;
+        busy_ = IsBusy(sqlite3_extended_errcode(db_));
         return false;
     };
     {
@@ -152,10 +158,11 @@ bool LocalGamesServices::CheckOpened(std::string* problem, bool* damaged) {
             return fail(sqlite3_errmsg(db_), IsDamage(sqlite3_extended_errcode(db_)));
         if (check.Text(0) != "ok") return fail("integrity check: " + check.Text(0), true);
     }
+    int64_t v = 0;
     {
         Statement version(db_, "PRAGMA user_version");
         if (version.Step() != SQLITE_ROW) return fail(sqlite3_errmsg(db_), false);
-        const int64_t v = version.Int(0);
+        v = version.Int(0);
         if (v != 0 && v != kSchemaVersion)
             return fail("schema version " + std::to_string(v) + " is not this service's", true);
         // Unversioned, only an empty file is ours to set up; tables in it belong to someone else.
@@ -163,9 +170,13 @@ bool LocalGamesServices::CheckOpened(std::string* problem, bool* damaged) {
         if (tables.Step() != SQLITE_ROW) return fail(sqlite3_errmsg(db_), false);
         if (v == 0 && tables.Int(0) > 0) return fail("tables of another program", true);
     }
+    // A store set up already is only read here: opening it writes nothing, so a full disk or
+    // a read-only folder still shows the board.
     std::string why;
-    if (!Exec(kSchema, &why)) return fail(why, IsDamage(sqlite3_extended_errcode(db_)));
-    browser::PersistDataFiles();
+    if (v == 0) {
+        if (!Exec(kSchema, &why)) return fail(why, IsDamage(sqlite3_extended_errcode(db_)));
+        browser::PersistDataFiles();
+    }
     // A database of the same name but other tables cannot hold the service's records.
     for (const char* sql : {kKeepBest, kTop, kPlayerScore, kBetterCount, kFirstBoard,
                             kReadSignedOut, kWriteSignedOut})
@@ -224,6 +235,7 @@ bool LocalGamesServices::RememberSignedOut(bool signedOut) {
         browser::PersistDataFiles();
         return true;
     }
+    busy_ = IsBusy(sqlite3_extended_errcode(db_));
     Warn(std::string("cannot store the sign-in state: ") + sqlite3_errmsg(db_));
     return false;
 }
@@ -281,7 +293,13 @@ void LocalGamesServices::SignOut() {
 }
 
 void LocalGamesServices::SignInFromScreen() {
-    if (playerName_.empty() || !RememberSignedOut(false)) return;
+    trouble_ = SignInTrouble::None;
+    if (playerName_.empty()) return;
+    busy_ = false;
+    if (!RememberSignedOut(false)) {
+        trouble_ = busy_ ? SignInTrouble::StoreBusy : SignInTrouble::StoreUnavailable;
+        return;
+    }
     signedIn_ = true;
     Debug("signed in as " + Quoted(playerName_) + " on the leaderboard screen");
 }
@@ -368,8 +386,10 @@ void LocalGamesServices::ShowLeaderboardUI(BoardFetch fetch) {
     hooks.close = [this] { CloseUI(); };
     hooks.signIn = [this, fetch = hooks.fetch] {
         SignInFromScreen();
-        if (IsAuthenticated()) ShowLeaderboardUI(fetch);
+        ShowLeaderboardUI(fetch);  // the board, or why the sign-in failed
     };
+    hooks.trouble = trouble_;
+    trouble_ = SignInTrouble::None;  // told once
     GameObject& root = BuildLeaderboardScreen(engine_, hooks);
     screen_ = &root;
     screenId_ = root.id();

@@ -86,6 +86,8 @@ private:
     std::string lastBoard_;
     std::vector<std::string> screenBoards_;
     std::string screenFirst_;
+    bool busy_ = false;  // the last failure was another program's lock on the store
+    SignInTrouble trouble_ = SignInTrouble::None;  // of the last sign-in on the screen
     GameObject* screen_ = nullptr;
     uint64_t screenId_ = 0;
 };

@@ -124,6 +124,35 @@ TEST_F(SaveNoticeTest, TheNoticeSpeaksRussian) {
               "Прогресс не сохранён\r\nМесто сохранения занято;\r\nсохранение повторится.");
 }
 
+// A level's best run that cannot be used is kept aside and told as the ride starts, in the
+// player's language; the ride goes on without it.
+TEST_F(SaveNoticeTest, AnUnusableBestRunIsToldAsTheRideStarts) {
+    const struct {
+        const char* language;
+        const char* shows;
+    } cases[] = {
+        {"en_US", "Best run not loaded\r\nIts file was damaged and set\r\naside; the level rides without it."},
+        {"ru_RU", "Лучший заезд не загружен\r\nЕго файл повреждён и отложен;\r\nуровень идёт без него."},
+    };
+    const std::string ghost = bp::JoinPath(bp::JoinPath(dir.path(), "ghosts"), "c1l1.bin");
+    fs::create_directories(fs::path(ghost).parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        e.prefs().SetString("Language", c.language);
+        std::string error;
+        ASSERT_TRUE(bp::WriteFileAtomic(ghost, "not a best run", &error)) << error;
+        Enter(bp::scene::kGame);
+        EXPECT_EQ(Shows(), c.shows);
+        EXPECT_FALSE(fs::exists(ghost));
+        EXPECT_TRUE(fs::exists(ghost + ".damaged-1"));
+        fs::remove(ghost + ".damaged-1");
+        WaitItOut();
+        Enter(bp::scene::kGame);
+        EXPECT_FALSE(Shown()) << "a level without a best run is no news";
+        Save()->svSave();  // a good save: a later damaged run may be told again
+    }
+}
+
 // A save that could not be read is told at once, and the whole session leaves the file
 // alone, even in a later scene that finds the way clear.
 TEST_F(SaveNoticeTest, AnUnreadableSaveIsToldAndLeftAloneForTheSession) {

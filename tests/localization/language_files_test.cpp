@@ -31,7 +31,8 @@ const char* const kProgramKeys[] = {
     "GIFT", "GETGIFTTEXT",
     // The save notice picks its words by what went wrong.
     "PROGRESS NOT LOADED", "PROGRESS NOT SAVED", "SAVE UNREADABLE", "SAVE DAMAGED",
-    "SAVE NO SPACE", "SAVE NOT ALLOWED", "SAVE IN THE WAY", "SAVE WRITE FAILED", "SAVE LOCKED"};
+    "SAVE NO SPACE", "SAVE NOT ALLOWED", "SAVE IN THE WAY", "SAVE WRITE FAILED", "SAVE LOCKED",
+    "BEST RUN NOT LOADED", "GHOST DAMAGED"};
 
 // The folders of the game's code.
 const char* const kSourceDirs[] = {"data",   "riding", "run",      "traffic", "scenery",

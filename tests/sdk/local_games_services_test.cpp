@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/text_safety.h"
 #include "engine/ui.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/input.h"
 #include "tests/support/temp_dir.h"
 
@@ -275,6 +277,70 @@ TEST_F(GamesServicesTest, TheScreenShowsTheBoardUntilClosedAndOffersSignInWhenSi
     test_support::Click(*e, *e->Find("LbClose"));
     e->Frame(1.0f / 60);
     EXPECT_FALSE(games().IsShowingUI());
+}
+
+// A full disk or a read-only folder lets the board be read: opening a store that is set up
+// writes nothing.
+TEST_F(GamesServicesTest, TheBoardIsReadWhenNothingCanBeWritten) {
+    ASSERT_TRUE(SignIn("Ann"));
+    Report(500);
+    Restart();
+    {
+        const test_support::FileSizeLimit fullDisk(1);
+        ASSERT_TRUE(SignIn("Ann"));
+        EXPECT_EQ(Board(), (Lines{"1 Ann 500 *"}));
+        EXPECT_FALSE(Report(900)) << "a report cannot be kept";
+        EXPECT_EQ(Board(), (Lines{"1 Ann 500 *"}));
+    }
+    EXPECT_TRUE(Report(900));
+    EXPECT_EQ(Board(), (Lines{"1 Ann 900 *"}));
+}
+
+// The sign-in button never fails silently: a store another program holds locked, or one that
+// cannot be written, is told in place of the offer, and a later press signs in.
+TEST_F(GamesServicesTest, ASignInThatCannotBeKeptSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<void()> make, undo;
+        const char* says;
+    };
+    sqlite3* other = nullptr;
+    std::unique_ptr<test_support::FileSizeLimit> limit;
+    const Case cases[] = {
+        {"another program holds the store locked",
+         [&] {
+             ASSERT_EQ(sqlite3_open(games().path().c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&] {
+             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         },
+         "The leaderboard is in use by\r\nanother program. Try again."},
+        {"a full disk", [&] { limit = std::make_unique<test_support::FileSizeLimit>(1); },
+         [&] { limit.reset(); }, "Signing in failed: the leaderboard\r\ncannot be written. Try again later."},
+    };
+    ASSERT_TRUE(SignIn("Ann"));
+    Report(300);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        games().SignOut();
+        games().ShowLeaderboardUI();
+        e->Frame(1.0f / 60);
+        c.make();
+        test_support::Click(*e, *e->Find("LbSignIn"));
+        e->Frame(1.0f / 60);
+        EXPECT_FALSE(games().IsAuthenticated());
+        EXPECT_EQ(TextsNamed(*e, "LbMessage"), (Lines{c.says}));
+        ASSERT_NE(e->Find("LbSignIn"), nullptr) << "the offer stays";
+        c.undo();
+        test_support::Click(*e, *e->Find("LbSignIn"));
+        e->Frame(1.0f / 60);
+        EXPECT_TRUE(games().IsAuthenticated());
+        EXPECT_EQ(TextsNamed(*e, "LbName"), (Lines{"Ann"}));
+        games().CloseUI();
+        e->Frame(1.0f / 60);
+    }
 }
 
 }  // namespace
