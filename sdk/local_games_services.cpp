@@ -39,9 +39,10 @@ VALUES(?1, ?2, ?3, ?4, (SELECT IFNULL(MAX(reported), 0) + 1 FROM scores))
 ON CONFLICT(app, leaderboard, player) DO UPDATE
   SET score = excluded.score, reported = excluded.reported
   WHERE excluded.score > scores.score)";
-// A name kept by an older game may be of any length; it is read no longer than a name is.
+// A name kept by an older game may be of any length; it is read no longer than a name's
+// bytes can be (so a run of stray continuation bytes does not count as one character).
 constexpr const char* kTop = R"(
-SELECT substr(player, 1, ?4), score FROM scores WHERE app = ?1 AND leaderboard = ?2
+SELECT substr(CAST(player AS BLOB), 1, ?4), score FROM scores WHERE app = ?1 AND leaderboard = ?2
 ORDER BY score DESC, reported ASC, player ASC LIMIT ?3)";
 constexpr const char* kPlayerScore =
     "SELECT score FROM scores WHERE app = ?1 AND leaderboard = ?2 AND player = ?3";
@@ -309,10 +310,10 @@ std::vector<LocalGamesServices::Row> LocalGamesServices::Board(const std::string
     if (!Open()) return rows;
     Statement top(db_, kTop);
     top.Bind(1, account_.applicationId).Bind(2, id).Bind(3, int64_t{limit})
-        .Bind(4, static_cast<int64_t>(kNameCharacterLimit));
+        .Bind(4, static_cast<int64_t>(kNameCharacterLimit * 4));
     bool localShown = false;
     while (top.Step() == SQLITE_ROW) {
-        Row r{0, top.Text(0), top.Int(1), false};
+        Row r{0, CutToCharacters(top.Text(0), kNameCharacterLimit), top.Int(1), false};
         r.rank = !rows.empty() && rows.back().score == r.score ? rows.back().rank
                                                                : static_cast<int>(rows.size()) + 1;
         r.local = signedIn_ && r.player == playerName_;

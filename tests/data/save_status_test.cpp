@@ -132,7 +132,7 @@ TEST_F(SaveNoticeTest, AnUnusableBestRunIsToldAsTheRideStarts) {
         const char* shows;
     } cases[] = {
         {"en_US", "Best run not loaded\r\nIts file was damaged and set\r\naside; the level rides without it."},
-        {"ru_RU", "Лучший заезд не загружен\r\nЕго файл повреждён и отложен;\r\nуровень идёт без него."},
+        {"ru_RU", "Призрак не загружен\r\nЕго файл повреждён и отложен;\r\nуровень идёт без него."},
     };
     const std::string ghost = bp::JoinPath(bp::JoinPath(dir.path(), "ghosts"), "c1l1.bin");
     fs::create_directories(fs::path(ghost).parent_path());
