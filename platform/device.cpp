@@ -264,11 +264,26 @@ DataDirLock::~DataDirLock() {
 #endif
 }
 
+namespace {
+
+constexpr std::string_view kBase36 = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+}  // namespace
+
+std::string TemporaryPathFor(const std::string& path, long processId) {
+    // In base 36 the suffix stays shorter than an aside copy's ".damaged-1" for any process
+    // id, so a folder that takes the file takes its temporary file too.
+    std::string id;
+    for (unsigned long v = static_cast<unsigned long>(processId); id.empty() || v > 0; v /= 36)
+        id.insert(id.begin(), kBase36[v % 36]);
+    return path + ".tmp" + id;
+}
+
 std::string TemporaryPathFor(const std::string& path) {
 #if defined(_WIN32)
     return path + ".tmp";
 #else
-    return path + ".tmp-" + std::to_string(::getpid());
+    return TemporaryPathFor(path, static_cast<long>(::getpid()));
 #endif
 }
 
@@ -278,9 +293,7 @@ bool IsTemporaryLeftover(const std::string& name) {
     const size_t at = name.rfind(".tmp");
     if (at == std::string::npos || at == 0) return false;
     const std::string_view rest = std::string_view(name).substr(at + 4);
-    if (rest.empty()) return true;
-    return rest.size() > 1 && rest[0] == '-' &&
-           rest.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    return rest.size() <= 5 && rest.find_first_not_of(kBase36) == std::string_view::npos;
 }
 
 void RemoveLeftoversIn(const fs::path& dir, int depth) {

@@ -53,11 +53,12 @@ enum class FileFailure {
 // On failure *kind (when given) says why.
 bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error,
                      FileFailure* kind = nullptr);
-// The temporary file WriteFileAtomic writes beside path: "<path>.tmp-<process id>", so two
-// processes writing the same file never take each other's.
+// The temporary file WriteFileAtomic writes beside path: "<path>.tmp<process id in base 36>",
+// so two processes writing the same file never take each other's.
 std::string TemporaryPathFor(const std::string& path);
+std::string TemporaryPathFor(const std::string& path, long processId);
 // Removes what interrupted writes left in dir and its folders one level down (the temporary
-// files above, and those of older versions, "<name>.tmp"). Only for the copy that holds the
+// files above, and "<name>.tmp" of older versions). Only for the copy that holds the
 // folder's lock: another copy's temporary file may be in use.
 void RemoveTemporaryLeftovers(const std::string& dir);
 // Why a file could not be read.

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "data/save_json.h"
+#include "platform/device.h"
 #include "sdk/local_games_services.h"
 #include "services/gps.h"
 #include "tests/data/save_test_util.h"
@@ -94,7 +95,7 @@ TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
         SCOPED_TRACE("run " + std::to_string(run));
         const pid_t pid = StartGame(dir.path(), script);
         ASSERT_GT(pid, 0);
-        const std::string tmp = save + ".tmp-" + std::to_string(pid);  // the game's own
+        const std::string tmp = bp::TemporaryPathFor(save, pid);  // the game's own
         if (run % 2 == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         } else {
@@ -121,8 +122,9 @@ TEST(KillMidSave, NoSaveIsLostWhateverMomentTheGameIsKilled) {
         int temporary = 0;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
-            temporary += name.rfind("Save.json.tmp-", 0) == 0;
-            ASSERT_TRUE(name == "Save.json" || name.rfind("Save.json.tmp-", 0) == 0 || name == "saves.script" ||
+            const bool isTemporary = name.rfind("Save.json.tmp", 0) == 0;
+            temporary += isTemporary;
+            ASSERT_TRUE(name == "Save.json" || isTemporary || name == "saves.script" ||
                         name == "balancepoint.log" || name == ".lock" || name.rfind("prefs", 0) == 0)
                 << "left behind: " << name;
         }

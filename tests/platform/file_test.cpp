@@ -75,6 +75,9 @@ TEST_F(FileTest, WriteOverALeftoverTemporaryFile) {
 // Two processes writing one file each write their own temporary file: neither removes or
 // renames the other's half-written one, so every read finds one whole content.
 TEST_F(FileTest, TwoProcessesWritingOneFileNeverTakeEachOthersTemporaryFile) {
+    // Each process its own name, shorter than an aside copy's suffix even for the largest id.
+    EXPECT_NE(bp::TemporaryPathFor("S", 4194304), bp::TemporaryPathFor("S", 4194303));
+    EXPECT_LT(bp::TemporaryPathFor("S", 4194304).size(), std::string("S.damaged-1").size());
     const std::string path = At("Save.json");
     std::ofstream(path + ".tmp") << "another copy's, mid-write";  // the name all copies once shared
     std::string error;
@@ -113,13 +116,13 @@ TEST_F(FileTest, TemporaryLeftoversAreRemovedAndNothingElse) {
         const char* name;
         bool removed;
     } cases[] = {
-        {"Save.json.tmp-4242", true},  {"Save.json.tmp", true},        {"ghosts/c1l1.bin.tmp-17", true},
-        {"prefs.json.tmp-1", true},    {"Save.json", false},           {"Save.json.damaged-1", false},
-        {"notes.tmp.txt", false},      {"Save.json.tmp-12x", false},   {"Save.json.tmp-", false},
-        {".tmp", false},               {"ghosts/c1l1.bin", false},     {"ghosts/deep/a.tmp-3", false},
+        {"Save.json.tmp2ngv4", true},  {"Save.json.tmp", true},        {"ghosts/c1l1.bin.tmp3f", true},
+        {"prefs.json.tmp1", true},     {"Save.json", false},           {"Save.json.damaged-1", false},
+        {"notes.tmp.txt", false},      {"Save.json.tmp-12", false},    {"Save.json.tmp123456", false},
+        {".tmp", false},               {"ghosts/c1l1.bin", false},     {"ghosts/deep/a.tmp3", false},
     };
     fs::create_directories(At("ghosts/deep"));
-    fs::create_directory(At("folder.tmp-5"));
+    fs::create_directory(At("folder.tmp5"));
     for (const auto& c : cases) std::ofstream(At(c.name)) << "x";
     bp::RefuseWritesUnder(dir);
     bp::RemoveTemporaryLeftovers(dir);
@@ -127,7 +130,7 @@ TEST_F(FileTest, TemporaryLeftoversAreRemovedAndNothingElse) {
     for (const auto& c : cases) EXPECT_TRUE(fs::exists(At(c.name))) << c.name << ": another copy holds the folder";
     bp::RemoveTemporaryLeftovers(dir);
     for (const auto& c : cases) EXPECT_EQ(fs::exists(At(c.name)), !c.removed) << c.name;
-    EXPECT_TRUE(fs::is_directory(At("folder.tmp-5"))) << "folders are not files a write left";
+    EXPECT_TRUE(fs::is_directory(At("folder.tmp5"))) << "folders are not files a write left";
 }
 
 TEST_F(FileTest, FailedWritesReportAndKeepTheOldFile) {
