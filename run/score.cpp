@@ -15,11 +15,5 @@ void Score::Start() {
 }
 
 void Score::Update() {
-    if (!gs || !txt) return;
-    // Once the run has finished, the figure the finish panel beside it shows and the run was
-    // paid: the score it finished with, cut to a whole number.
-    if (gs->finished())
-        txt->SetText(std::to_string(static_cast<long long>(gs->finishScore())));
-    else
-        txt->SetText(std::to_string(bp::RoundToInt(gs->score)));
+    if (gs && txt) txt->SetText(std::to_string(bp::RoundToInt(gs->score)));
 }

@@ -7,8 +7,7 @@ class Text;
 }
 class GameStatistic;
 
-// The run's points as a whole number: rounded while it lasts, and once it has finished the
-// truncated score the finish paid.
+// The run's points as a whole number.
 class Score final : public bp::Component {
 public:
     GameStatistic* gs = nullptr;  // found on start

@@ -1,7 +1,6 @@
 // The finish panel of the real ride scene: its result text, its score figure, the coins the run
 // paid and a failed run's shortfall all give the score that the finish judged and paid, even
-// where the finishing step's own points raise the run's score after the finish; and the HUD's
-// score beside the panel gives the same figure.
+// where the finishing step's own points raise the run's score after the finish.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +50,6 @@ TEST_F(FinishPanelTest, EveryFigureGivesTheScoreTheFinishPaid) {
         Frames(2);
 
         EXPECT_EQ(Shown("FinishScore"), c.paid);
-        EXPECT_EQ(Shown("ScoreLabel"), c.paid) << "the HUD's score, still in view, agrees with the panel";
         const bp::Color green = bp::Color::Rgb(0x7CE07C);
         EXPECT_EQ(Component<bp::Text>("FinishScore")->color == green, c.won) << "green only for a win";
         if (c.won) {

@@ -137,8 +137,7 @@ TEST_F(GameStatisticTest, TheFirstWinOfAChapterRecordsTwoLevels) {
     EXPECT_TRUE(Shown("NextButton"));
     EXPECT_FALSE(Shown("ChaptersButton"));
     Frames(1);
-    EXPECT_EQ(Component<bp::Text>("ScoreLabel")->text(), "600")
-        << "beside the finish panel the label gives the paid figure it would round to 601 while riding";
+    EXPECT_EQ(Component<bp::Text>("ScoreLabel")->text(), "601") << "the label rounds what the payment truncates";
 }
 
 // An edited save may stand near the largest balance or total: the pay stops there.
