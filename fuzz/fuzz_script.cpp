@@ -11,25 +11,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/script.h"
-#include "scenes/ui_builder.h"
+#include "fuzz/target_scene.h"
 
 namespace {
 
-bp::Engine& TheEngine() {
-    static bp::Engine* engine = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "bp_fuzz_script";
-        std::filesystem::create_directories(dir);
-        auto* e = new bp::Engine(bp::EngineConfig{.dataDir = dir.string()});
-        e->log().SetEcho(false);
-        e->RegisterScene(0, "Target", [](bp::Engine& en) {
-            bp::GameObject& canvas = bp::build::MakeCanvas(en);
-            bp::build::UiObject(en, canvas, "A", bp::build::kCenter, {0, 0}, {200, 200});
-        });
-        e->LoadSceneImmediate(0);
-        return e;
-    }();
-    return *engine;
-}
+bp::Engine& TheEngine() { return fuzz::TargetSceneEngine("bp_fuzz_script"); }
 
 }  // namespace
 
