@@ -37,7 +37,8 @@ EM_JS(void, bp_console_line, (const char* text, int length, int warning), {
 });
 
 EM_JS(int, bp_page_origin, (char* out, int size), {
-    const origin = (typeof location !== 'undefined' && /^https?:$/.test(location.protocol)) ? location.origin : '';
+    const web = typeof location !== "undefined" && (location.protocol === "http:" || location.protocol === "https:");
+    const origin = web ? location.origin : "";
     if (lengthBytesUTF8(origin) >= size) return 0;
     stringToUTF8(origin, out, size);
     return 1;

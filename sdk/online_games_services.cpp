@@ -221,6 +221,13 @@ void OnlineGamesServices::ReportScore(int64_t score, const std::string& leaderbo
     if (signedIn) Queue(leaderboardId, score, {});
 }
 
+void OnlineGamesServices::ReportRun(int64_t score, const std::string& leaderboardId, const std::string& track,
+                                    Completion onComplete) {
+    const bool signedIn = local_.IsAuthenticated();
+    local_.ReportScore(score, leaderboardId, std::move(onComplete));
+    if (signedIn) Queue(leaderboardId, score, track);
+}
+
 void OnlineGamesServices::Queue(const std::string& board, int64_t score, std::string_view track) {
     if (!queue_) return;
     sqlite3_stmt* st = nullptr;

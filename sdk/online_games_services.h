@@ -52,6 +52,9 @@ public:
     void SetLocalPlayerName(const std::string& name) override;
     void Authenticate(Completion onComplete) override;
     void ReportScore(int64_t score, const std::string& leaderboardId, Completion onComplete) override;
+    // The track waits in the queue with its points and goes with them.
+    void ReportRun(int64_t score, const std::string& leaderboardId, const std::string& track,
+                   Completion onComplete) override;
     // The local service's screen over the server's boards, this device's while they come and
     // when the server cannot be reached.
     void ShowLeaderboardUI() override;

@@ -140,7 +140,11 @@ async function main() {
     check(account && account.server === origin && typeof account.token === 'string' && account.token.length > 20,
           'the account is kept in the data folder, for this origin');
     check(!logs.some((l) => account && l.includes(account.token)), 'the token is never in the page log');
+    const levelBoard = await serverUntil(origin, '/v1/boards/c1l1/best-run', (a) => a.status === 200);
+    check(levelBoard && levelBoard.status === 200 && levelBoard.json.name === 'Player' && levelBoard.json.track,
+          `the level's run and its track are the board's best run (${levelBoard && levelBoard.status})`);
     await sleep(800);  // IndexedDB writes are asynchronous
+    const postsBefore = count(server.log(), `POST /v1/boards/${kTotal}/scores `);
     await page.close();
 
     // 3. A reload: the same player from IndexedDB; the menu's report of the same total is
@@ -153,8 +157,9 @@ async function main() {
     await sleep(3000);
     const log = server.log();
     check(count(log, 'POST /v1/players ') === 1, `one registration (${count(log, 'POST /v1/players ')})`);
-    check(count(log, `POST /v1/boards/${kTotal}/scores `) === 1,
-          `the total was posted once (${count(log, `POST /v1/boards/${kTotal}/scores `)})`);
+    check(count(log, `POST /v1/boards/${kTotal}/scores `) === postsBefore,
+          `the same total is not posted again (${postsBefore} posts before the reload, ${count(log, `POST /v1/boards/${kTotal}/scores `)} after)`);
+    check(count(log, 'POST /v1/boards/c1l1/scores ') === 1, 'the level\'s run was posted once');
     const again = await get(origin, `/v1/boards/${kTotal}/top?limit=10`);
     check(again.json && again.json.entries.length === 1, 'one row on the board');
     if (shots) await page.screenshot({ path: join(shots, 'online-menu.png') });
