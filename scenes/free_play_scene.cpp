@@ -177,7 +177,8 @@ void BuildFreePlayScene(Engine& e) {
     BuildHud(e, hud, sc, fps, rud);
     MakeRideLessons(e, hud, kHudX, true);
     sc.pausePanel = &MakePausePanel(e, panels, [&sc] { sc.Pause(); }, {"PauseRetryButton", "RETRY", [&sc] { sc.FPRetry(); }},
-                                    {"PauseFinishButton", "FINISH", [&fps] { fps.Finish(); }}, "FP KEYS HINT");
+                                    {"PauseFinishButton", "FINISH", [&fps] { fps.Finish(); }}, "FP KEYS HINT",
+                                    "FP TOUCH HINT");
     BuildGameOverPanel(e, panels, sc, fps);
     HideHudUnderPanels(controls, {e.Find("PauseButton"), e.Find("FinishButton")},
                        {sc.pausePanel, e.Find("GameOverPanel")});

@@ -316,7 +316,8 @@ void BuildGameScene(Engine& e) {
     Button& pause = MakeIconButton(e, hud, "PauseButton", "pause", kBottomRight, {-40, 40}, 136, [&sc] { sc.Pause(); });
 
     sc.pausePanel = &MakePausePanel(e, panels, [&sc] { sc.Pause(); }, {"PauseRetryButton", "RETRY", [&sc] { sc.Retry(); }},
-                                    {"PauseMenuButton", "MENU", [&sc] { sc.LoadScene(kMainMenuScene); }}, "KEYS HINT");
+                                    {"PauseMenuButton", "MENU", [&sc] { sc.LoadScene(kMainMenuScene); }}, "KEYS HINT",
+                                    "TOUCH HINT");
     BuildGameOverPanel(e, panels, sc, gs, recorder);
     Text* coins = nullptr;
     BuildFinishPanel(e, panels, sc, gs, recorder, coins);

@@ -3,6 +3,7 @@
 #include "data/save_reading.h"
 #include "data/save_system.h"
 #include "platform/device.h"
+#include "run/input_hint.h"
 
 namespace bp::build {
 
@@ -71,7 +72,7 @@ Button& SecondaryButton(Engine& e, GameObject& parent, const std::string& name, 
 }
 
 GameObject& MakePausePanel(Engine& e, GameObject& canvas, std::function<void()> resume, PanelExit retry,
-                           PanelExit out, const std::string& keysKey) {
+                           PanelExit out, const std::string& keysKey, const std::string& touchKey) {
     const Modal m = MakeModal(e, canvas, "PausePanel", {0, 0}, {1080, 640});
     OutlinedLabel(e, *m.root, "PauseTitle", 64, kCenter, {0, m.headerY}, {800, 90}).key = "PAUSE";
     LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 72}, {560, kSecondaryButtonSize.y},
@@ -80,7 +81,14 @@ GameObject& MakePausePanel(Engine& e, GameObject& canvas, std::function<void()> 
     LocalizeButton(SecondaryButton(e, *m.root, retry.name, {-160, -100}, std::move(retry.onClick))).key = retry.key;
     LocalizeButton(SecondaryButton(e, *m.root, out.name, {160, -100}, std::move(out.onClick))).key = out.key;
     // 12 px on a 640x360 window.
-    OutlinedLabel(e, *m.root, "KeysHint", 38, kCenter, {0, -228}, {1020, 96}).key = keysKey;
+    LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", 38, kCenter, {0, -228}, {1020, 96});
+    keys.key = keysKey;
+    // After a finger, the touch controls' help in its place.
+    LocalizedText& touch = OutlinedLabel(e, *m.root, "TouchHint", 38, kCenter, {0, -228}, {1020, 96});
+    touch.key = touchKey;
+    InputHint& hint = m.root->AddComponent<InputHint>();
+    hint.keys = &keys.gameObject();
+    hint.touch = &touch.gameObject();
     return *m.root;
 }
 

@@ -50,9 +50,10 @@ struct PanelExit {
 
 // The pause panel of both rides, built alike so that a player meets the same sizes in each:
 // the title, Resume, the scene's retry and way out side by side, and the keys' help (the text
-// of `keysKey`) under them. Resume calls `resume`; returns the panel's root.
+// of `keysKey`) under them, or after a finger the touch controls' (`touchKey`). Resume calls
+// `resume`; returns the panel's root.
 GameObject& MakePausePanel(Engine& e, GameObject& canvas, std::function<void()> resume, PanelExit retry,
-                           PanelExit out, const std::string& keysKey);
+                           PanelExit out, const std::string& keysKey, const std::string& touchKey);
 
 // Hides the HUD's `controls` (pause, finish) while any of `panels` is up: they would only lie
 // dead under them or stand beside the panel's own. The watcher lives on `owner`.
