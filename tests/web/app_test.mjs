@@ -247,6 +247,7 @@ async function phone(url) {
       await page.evaluate(() => document.exitFullscreen());
       const p = await waitFor(page, 'leaving fullscreen to pause', (s) => s.timeScale === 0, 5000).catch(() => null);
       check(p !== null, 'leaving fullscreen pauses the ride');
+      await shot(page, 'app-pause-touch-844x390.png');  // the touch controls' help, to look at
       await tapObject(page, 'ResumeButton');
       await waitFor(page, 'the ride again', (s) => s.timeScale === 1, 5000);
       const back = await waitForPage(page, 'fullscreen again', () => !!document.fullscreenElement, null, 5000).catch(() => false);

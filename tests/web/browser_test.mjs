@@ -10,6 +10,7 @@ import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
 import { defaultWebDir, startScoreServer } from './score_server.mjs';
+import { centre, sleep, status, waitFor } from './game_page.mjs';
 
 const buildDir = resolve(process.argv[2] || defaultWebDir);
 const shots = process.env.BP_WEB_SHOTS || '';
@@ -19,36 +20,6 @@ let failures = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function status(page) {
-  return page.evaluate(() => {
-    if (!window.Module || !Module.calledRun || !Module._bp_status) return null;
-    return JSON.parse(UTF8ToString(Module._bp_status()));
-  });
-}
-
-async function waitFor(page, what, test, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  let last = null;
-  while (Date.now() < end) {
-    last = await status(page).catch(() => null);
-    if (last && test(last)) return last;
-    await sleep(50);
-  }
-  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}`);
-}
-
-// Centre of a named object of the game, in CSS pixels from the page's top left.
-async function centre(page, name) {
-  const p = await page.evaluate((n) => {
-    const s = Module.ccall('bp_find', 'string', ['string'], [n]);
-    return s ? JSON.parse(s) : null;
-  }, name);
-  if (!p) throw new Error(`no object ${name} on screen`);
-  return p;
 }
 
 // Fingers on the page's touch screen; each finger is its own handle, so two can be down at once.
