@@ -8,36 +8,12 @@ import { mkdirSync, existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
+import { check, failed, sleep, waitFor } from './game_page.mjs';
 import { defaultWebDir, startScoreServer } from './score_server.mjs';
 
 const buildDir = resolve(process.argv[2] || defaultWebDir);
 const shots = process.env.BP_WEB_SHOTS || '';
 const kTotal = 'house-leaderboard-levels';
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function status(page) {
-  return page.evaluate(() => {
-    if (!window.Module || !Module.calledRun || !Module._bp_status) return null;
-    return JSON.parse(UTF8ToString(Module._bp_status()));
-  });
-}
-
-async function waitFor(page, what, test, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  let last = null;
-  while (Date.now() < end) {
-    last = await status(page).catch(() => null);
-    if (last && test(last)) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}; last status ${JSON.stringify(last)}`);
-}
 
 async function click(page, name, ms = 10000) {
   const until = Date.now() + ms;
@@ -165,16 +141,16 @@ async function main() {
     if (shots) await page.screenshot({ path: join(shots, 'online-menu.png') });
     await page.close();
   } finally {
-    if (failures) console.log(logs.slice(-40).join('\n'));
-    if (failures) console.log(server.log().split('\n').slice(-40).join('\n'));
+    if (failed()) console.log(logs.slice(-40).join('\n'));
+    if (failed()) console.log(server.log().split('\n').slice(-40).join('\n'));
     await browser.close();
     await server.stop();
   }
 }
 
 main().then(() => {
-  console.log(failures ? `${failures} check(s) failed` : 'online browser test passed');
-  process.exit(failures ? 1 : 0);
+  console.log(failed() ? `${failed()} check(s) failed` : 'online browser test passed');
+  process.exit(failed() ? 1 : 0);
 }, (e) => {
   console.error(`online browser test failed: ${e.stack || e}`);
   process.exit(1);
