@@ -15,9 +15,10 @@
 #include "engine/games_services.h"
 #include "run/ghost_file.h"
 #include "run/ghost_store.h"
+#include "sdk/online_games_services.h"
 
-RunRecorder::RunRecorder() = default;
-RunRecorder::~RunRecorder() = default;
+RunRecorder::RunRecorder() : alive_(std::make_shared<RunRecorder*>(this)) {}
+RunRecorder::~RunRecorder() { *alive_ = nullptr; }
 
 void RunRecorder::Start() {
     gs = gameObject().GetComponent<GameStatistic>();
@@ -44,6 +45,35 @@ void RunRecorder::Start() {
     ghosts = ghost_setting::Get(engine().prefs());
     if (ghost_setting::World(ghosts))
         if (std::optional<WorldRun> w = store_->LoadWorld(run.chapter, run.level)) OfferWorld(std::move(*w));
+    FetchWorld();
+}
+
+void RunRecorder::FetchWorld() {
+    auto* online = dynamic_cast<bp::OnlineGamesServices*>(&engine().games());
+    if (!online || !ghost_setting::World(ghosts)) return;
+    const int32_t chapter = run.chapter, level = run.level;
+    const std::string board = world_best::Board(chapter, level);
+    bp::Log& log = engine().log();
+    online->transport().Send(
+        {"GET", "/v1/boards/" + bp::EscapePathSegment(board) + "/best-run", {}, {}},
+        [alive = std::weak_ptr<RunRecorder*>(alive_), store = *store_, chapter, level, board, &log](bp::HttpAnswer a) {
+            if (a.status == 404) return;  // nobody has won the level on the server yet
+            if (a.status != 200) {
+                log.Write("ghost: the world's best run of " + board + " is not at hand (" +
+                          (a.status == 0 ? a.problem : "HTTP " + std::to_string(a.status)) + ")");
+                return;
+            }
+            std::string why;
+            std::optional<WorldRun> w = world_best::Read(a.body, chapter, level, &why);
+            if (!w) {
+                log.Warn("ghost", "the server's best run of " + board + " is refused: " + why +
+                                      "; the level rides without it");
+                return;
+            }
+            store.KeepWorld(chapter, level, a.body);
+            const auto self = alive.lock();
+            if (self && *self) (*self)->OfferWorld(std::move(*w));
+        });
 }
 
 const GhostTrack* RunRecorder::ownRaced() const {

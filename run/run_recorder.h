@@ -68,7 +68,10 @@ private:
     void Sample();
     void AtFinish();
     void Report(float score);
+    void FetchWorld();
     std::unique_ptr<GhostStore> store_;
+    // Cleared when this goes: an answer that comes later is cached for the next ride only.
+    std::shared_ptr<RunRecorder*> alive_;
     uint64_t steps_ = 0;
     int64_t movedAt_ = -1;  // the first counted step in which the bike moved
     float distance_ = 0, lastDistance_ = 0;
