@@ -166,6 +166,17 @@ void FetchServerBoard(const BoardGet& get, bool asPlayer, const std::string& boa
                         if (mine.ok && mine.rank > 0) {
                             view.rank = mine.rank;
                             view.around = std::move(mine.rows);
+                            // The board grew between the two answers (the player's first score
+                            // arriving, say): a short best list takes the later rows below it.
+                            if (mine.of > view.of) {
+                                for (const LeaderboardRow& r : view.around) {
+                                    const int64_t last = view.top.empty() ? 0 : view.top.back().rank;
+                                    if (r.rank > last && r.rank <= kBoardTopRows &&
+                                        view.top.size() < static_cast<size_t>(kBoardTopRows))
+                                        view.top.push_back(r);
+                                }
+                                view.of = mine.of;
+                            }
                         }
                     } else if (around.status != 404) {  // 404: the player has no score there
                         say("the player's place on the board " + board + " is not known: the server " +

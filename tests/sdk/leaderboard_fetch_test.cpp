@@ -144,6 +144,31 @@ TEST(ServerBoard, ThePlayersRowsAddTheirPlaceOrLeaveItUnknown) {
     }
 }
 
+// The best was read before the player's first score reached the board, the player's rows
+// after: the best list shows the player too, not "no scores" beside "your place: 1"; a
+// board that did not grow between the answers is shown as its best answer had it.
+TEST(ServerBoard, AShortBestListTakesTheLaterRowsBelowIt) {
+    struct Case {
+        const char* what;
+        BoardAnswer top;
+        Lines shown;
+    };
+    const Case cases[] = {
+        {"empty", {200, R"({"entries": [], "of": 0})"}, {"1 Ann 900", "2 Dee 800 *", "3 Eve 100"}},
+        {"shorter", {200, R"({"entries": [{"rank": 1, "name": "Ann", "score": 900}], "of": 1})"},
+         {"1 Ann 900", "2 Dee 800 *", "3 Eve 100"}},
+        {"the same board", kSoundTop, {"1 Ann 900", "2 Dee 800 *"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fetching run;
+        run.answers = {{kTop, c.top}, {kAround, kSoundAround}};
+        run.Fetch(true);
+        ASSERT_EQ(run.views.size(), 2u);
+        EXPECT_EQ(Fetching::Rows(run.views[1].top), c.shown);
+    }
+}
+
 TEST(ServerBoard, ABoardIdIsOnePathSegment) {
     Fetching run;
     BoardView local;
