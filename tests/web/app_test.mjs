@@ -47,9 +47,11 @@ async function serveDir(dir, port = 0) {
 
 const shot = async (page, name) => { if (shots) await page.screenshot({ path: join(shots, name) }); };
 // Chromium's note that SDL's touch handler asked to cancel a touch it could not is an
-// intervention, not a fault of the page.
+// intervention, not a fault of the page; nor is a 404 from the score server's API, which is how
+// it says a board has no best run yet or the player no place on it.
+const apiNotFound = (l) => /^Failed to load resource: .* 404/.test(l.text) && /\/v1\/boards\//.test(l.url || '');
 const problems = (logs) => logs.filter((l) => (l.type === 'error' || l.type === 'pageerror') &&
-                                              !/^Ignored attempt to cancel a touch/.test(l.text));
+                                              !/^Ignored attempt to cancel a touch/.test(l.text) && !apiNotFound(l));
 const save = (page) => status(page).then((s) => s && s.save);
 
 // 1. No WebGL: the page says so, loads none of the game and throws nothing.
@@ -328,7 +330,7 @@ async function installable() {
     await waitFor(page, 'the menu', (s) => s.scene === 0);
     await sleep(500);
     const bad = problems(logs);
-    check(bad.length === 0, `the manifest and the service worker load without console errors (${bad.map((l) => l.text).join('; ') || 'none'})`);
+    check(bad.length === 0, `the manifest and the service worker load without console errors (${bad.map((l) => `${l.text} ${l.url || ''}`).join('; ') || 'none'})`);
     const warnings = logs.filter((l) => l.type === 'warn' || l.type === 'warning');
     const debug = logs.filter((l) => l.type === 'debug');
     console.log(`console: ${warnings.length} warnings, ${debug.length} game log lines`);

@@ -87,7 +87,7 @@ export async function openGame(browser, url, viewport = { width: 1280, height: 7
   const page = await browser.newPage();
   await page.setViewport({ hasTouch: true, isMobile: true, ...viewport });
   const logs = [];
-  page.on('console', (m) => logs.push({ type: m.type(), text: m.text() }));
+  page.on('console', (m) => logs.push({ type: m.type(), text: m.text(), url: (m.location() && m.location().url) || '' }));
   page.on('pageerror', (e) => logs.push({ type: 'pageerror', text: e.message }));
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   return { page, logs };
