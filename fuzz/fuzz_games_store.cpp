@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     bool signedIn = false, reported = false;
     {
-        bp::LocalGamesServices games(e, {"house-balancepoint", "fuzz-client"});  // the seeds' account
+        bp::LocalGamesServices games(e, {BP_GAMES_APPLICATION_ID, BP_GAMES_CLIENT_ID});  // as the game signs in
         games.Activate();
         games.SetLocalPlayerName(name);
         games.Authenticate([&](bool ok) { signedIn = ok; });
