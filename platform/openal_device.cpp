@@ -1,5 +1,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -28,6 +31,7 @@ struct Shot {
 // A streamed clip's decoder and the buffers it keeps queued on its voice's source.
 constexpr size_t kStreamBuffers = 8;
 constexpr int kStreamBuffersPerSecond = 4;  // 2 s queued: a long frame does not run it dry
+constexpr double kStreamSeconds = static_cast<double>(kStreamBuffers) / kStreamBuffersPerSecond;
 struct Stream {
     AudioClipRef clip;  // keeps the compressed file alive
     std::unique_ptr<OggDecoder> decoder;
@@ -112,12 +116,6 @@ class VoiceDevice : public AudioDevice {
 
   protected:
     AudioClipRef Decode(const std::string& path, bool stream, Log& log) override {
-#ifdef __EMSCRIPTEN__
-        // Emscripten's OpenAL hands a stream's buffers to the browser from a main-thread timer,
-        // a tenth of a second ahead, so every long frame would leave a gap in the music; a clip
-        // held whole loops in the browser's own mixer, whatever the main thread does.
-        stream = false;
-#endif
         if (path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0)
             return LoadOgg(path, stream, log);
         return AudioDevice::Decode(path, stream, log);
@@ -159,6 +157,14 @@ class OpenAlAudioDevice final : public VoiceDevice {
             alcCloseDevice(dev);
             return nullptr;
         }
+#ifdef __EMSCRIPTEN__
+        // Emscripten's OpenAL hands queued buffers to the browser's mixer from a main-thread
+        // timer, by default only a tenth of a second ahead, so a long frame would leave a gap in
+        // a stream; handed over as far ahead as a stream keeps queued, the mixer plays on.
+        EM_ASM({
+            if (typeof AL === 'object' && AL) AL.QUEUE_LOOKAHEAD = Math.max(AL.QUEUE_LOOKAHEAD || 0, $0);
+        }, kStreamSeconds);
+#endif
         const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
         log.Write(std::string("audio: sound through '") + (name ? name : "?") + "'");
         return std::make_unique<OpenAlAudioDevice>(dev, ctx, log);
