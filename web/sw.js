@@ -12,9 +12,11 @@ function hex(buffer) {
 }
 
 // Every file must arrive whole and be the one this build lists: a server that moved on to a
-// newer build meanwhile fails the install, and the next start tries again.
+// newer build meanwhile fails the install, and the next start tries again. The page has just
+// downloaded most of them: the browser's cache answers for those, the server is asked only
+// whether the files of unhashed names still are this build's.
 async function fetchChecked(cache, name, sha256) {
-  const answer = await fetch(new Request(name, { cache: 'no-cache' }));
+  const answer = await fetch(new Request(name, { cache: 'default' }));
   if (!answer.ok) throw new Error(`${name}: ${answer.status}`);
   const body = await answer.clone().arrayBuffer();
   const got = hex(await crypto.subtle.digest('SHA-256', body));
@@ -25,7 +27,9 @@ async function fetchChecked(cache, name, sha256) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    for (const [name, sha256] of Object.entries(FILES)) await fetchChecked(cache, name, sha256);
+    const got = await Promise.allSettled(Object.entries(FILES).map(([name, sha256]) => fetchChecked(cache, name, sha256)));
+    const failed = got.find((r) => r.status === 'rejected');
+    if (failed) throw failed.reason;
   })().catch(async (err) => {
     await caches.delete(CACHE);
     throw err;

@@ -29,9 +29,23 @@ hashed() {
         exit 1
     fi
     sed -i "s/$pattern\"$name\.$ext\"/$pattern\"$name.$hash.$ext\"/" "$new/index.js"
+    # The page starts this download itself, under the same name, and knows its size for the bar.
+    if [ "$(grep -c "\"$name\.$ext\": 0" "$new/index.html")" != 1 ]; then
+        echo "site.sh: index.html does not name $name.$ext as \"$name.$ext\": 0" >&2
+        exit 1
+    fi
+    sed -i "s/\"$name\.$ext\": 0/\"$name.$hash.$ext\": $(wc -c <"$new/$name.$hash.$ext")/" "$new/index.html"
 }
 hashed index wasm 'wasmBinaryFile='
 hashed index data 'REMOTE_PACKAGE_BASE='
+# The tab's icon goes inside the page: a browser fetches it apart from the page's own pictures,
+# so a linked one is a second download of icon.svg.
+icon='<link rel="icon" href="icon.svg" type="image/svg+xml">'
+if [ "$(grep -c -F "$icon" "$new/index.html")" != 1 ]; then
+    echo "site.sh: index.html does not link its icon as $icon" >&2
+    exit 1
+fi
+sed -i "s|href=\"icon.svg\" type=\"image/svg+xml\">|href=\"data:image/svg+xml;base64,$(base64 -w0 "$new/icon.svg")\" type=\"image/svg+xml\">|" "$new/index.html"
 # The service worker lists the site's files, hashed names and all, with their SHA-256.
 cmake -DDIR="$new" -DTEMPLATE="$(dirname "$0")/../../web/sw.js" -P "$(dirname "$0")/../../web/service_worker.cmake"
 

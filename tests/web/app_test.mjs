@@ -353,8 +353,8 @@ async function installable() {
 
     // A new build on the same address: the next start keeps the cached game and fetches the
     // new one; the start after that runs the new one and says so.
-    writeFileSync(join(dir, 'game.css'), readFileSync(join(dir, 'game.css'), 'utf8') + '\n/* new build */\n');
-    for (const f of ['game.css', 'sw.js']) for (const z of ['.br', '.gz']) rmSync(join(dir, f + z), { force: true });
+    writeFileSync(join(dir, 'icon.svg'), readFileSync(join(dir, 'icon.svg'), 'utf8') + '\n<!-- new build -->\n');
+    for (const f of ['icon.svg', 'sw.js']) for (const z of ['.br', '.gz']) rmSync(join(dir, f + z), { force: true });
     execFileSync('cmake', [`-DDIR=${dir}`, `-DTEMPLATE=${join(source, 'web/sw.js')}`, '-P', join(source, 'web/service_worker.cmake')]);
     server = await serveDir(dir, server.port);
     ({ page, logs } = await openGame(browser, url));
@@ -364,14 +364,14 @@ async function installable() {
       return !n.classList.contains('hidden') && n.textContent;
     }, null, 60000).catch(() => '');
     check(/next time/.test(ready), `a new build is fetched in the background and the page says so ("${ready}")`);
-    const oldCss = await page.evaluate(async () => (await (await fetch('game.css')).text()).includes('new build'));
-    check(!oldCss, 'the running game keeps its own build meanwhile');
+    const oldIcon = await page.evaluate(async () => (await (await fetch('icon.svg')).text()).includes('new build'));
+    check(!oldIcon, 'the running game keeps its own build meanwhile');
     await page.close();
     ({ page, logs } = await openGame(browser, url));
     await startGame(page);
     const said = await page.evaluate(() => document.getElementById('notice').textContent);
-    const newCss = await page.evaluate(async () => (await (await fetch('game.css')).text()).includes('new build'));
-    check(newCss && /updated/.test(said), `the next start runs the new build and says so ("${said}")`);
+    const newIcon = await page.evaluate(async () => (await (await fetch('icon.svg')).text()).includes('new build'));
+    check(newIcon && /updated/.test(said), `the next start runs the new build and says so ("${said}")`);
     const kept = await save(page);
     check(kept && kept.adsCount === played.adsCount + 1, `the save outlives the update (adsCount ${kept?.adsCount}, ${played.adsCount + 1} saved)`);
     await shot(page, 'app-updated.png');

@@ -5,9 +5,10 @@
 // (BP_WEB_DIR moves it). Each profile loads every page BP_LOAD_RUNS times (default 5) in a fresh
 // browser context (an empty cache), the pages taking turns so that they share the machine's
 // ups and downs, then once more in the same context (a repeat visit), and prints the medians
-// and, with several pages, each one's time as a share of the first's. BP_LOAD_PROFILES picks
-// profiles by name (default "unthrottled,4g"). To compare a change: the build before it as one
-// folder, after it as another.
+// and, with several pages, each one's time as a share of the first's, and the timeline of each
+// page's median first start: every file's start and end, the runtime ready, the menu drawn (ms
+// from the navigation). BP_LOAD_PROFILES picks profiles by name (default "unthrottled,4g").
+// To compare a change: the build before it as one folder, after it as another.
 import { resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
@@ -37,12 +38,16 @@ async function load(page, cdp, url) {
   const t0 = Date.now();
   await page.goto(url, { waitUntil: 'domcontentloaded', timeout: 120000 });
   const end = Date.now() + 120000;
+  let menuAt = 0;
   for (;;) {
     const s = await page.evaluate(() => {
       if (!window.Module || !Module.calledRun || !Module._bp_status) return null;
-      return JSON.parse(UTF8ToString(Module._bp_status()));
+      return { ...JSON.parse(UTF8ToString(Module._bp_status())), at: performance.now() };
     }).catch(() => null);
-    if (s && s.scene === 0 && s.frames > 2) break;
+    if (s && s.scene === 0 && s.frames > 2) {
+      menuAt = s.at;
+      break;
+    }
     if (Date.now() > end) throw new Error('no menu within two minutes');
     await new Promise((r) => setTimeout(r, 20));
   }
@@ -51,7 +56,19 @@ async function load(page, cdp, url) {
   cdp.off('Network.responseReceived', onResponse);
   cdp.off('Network.loadingFinished', onFinished);
   const files = [...sizes.values()];
-  return { ms, bytes: files.reduce((a, f) => a + (f.bytes || 0), 0), files };
+  // The page's own clock: its files as Resource Timing saw them, and its marks.
+  const timeline = await page.evaluate(() => {
+    const round = (t) => Math.round(t);
+    const nav = performance.getEntriesByType('navigation')[0];
+    const rows = [{ name: 'page', start: 0, end: round(nav ? nav.responseEnd : 0) }];
+    for (const e of performance.getEntriesByType('resource'))
+      rows.push({ name: e.name.replace(/^.*\//, ''), start: round(e.startTime), end: round(e.responseEnd) });
+    for (const m of performance.getEntriesByType('mark')) rows.push({ name: `(${m.name})`, start: round(m.startTime) });
+    return rows;
+  }).catch(() => []);
+  timeline.push({ name: '(menu drawn)', start: Math.round(menuAt) });
+  timeline.sort((a, b) => a.start - b.start);
+  return { ms, bytes: files.reduce((a, f) => a + (f.bytes || 0), 0), files, timeline };
 }
 
 async function main() {
@@ -106,6 +123,10 @@ async function main() {
                     `repeat visit ${warm[k].ms} ms, ${(warm[k].bytes / 1e6).toFixed(3)} MB`);
         for (const f of last.files.sort((a, b) => (b.bytes || 0) - (a.bytes || 0)))
           console.log(`  ${f.status} ${((f.bytes || 0) / 1e6).toFixed(3)} MB ${f.encoding || 'identity'} ${f.url.replace(url, '')}`);
+        const middle = [...cold[k]].sort((a, b) => a.ms - b.ms)[Math.floor((cold[k].length - 1) / 2)];
+        console.log(`  timeline of the ${middle.ms} ms start (ms from the navigation):`);
+        for (const t of middle.timeline)
+          console.log(`    ${String(t.start).padStart(6)}${t.end === undefined ? '      ' : `-${String(t.end).padEnd(5)}`} ${t.name}`);
       }
     }
   } finally {
