@@ -29,6 +29,19 @@ constexpr float kWindowShare = 0.6f;
 constexpr int kWindowMinBytes = 1 << 20;
 constexpr int kWindowSnap = 64;  // texels: a picture moving a little keeps its raster
 
+// Shrink to fit the rectangle rather than spill over it.
+float FitIn(const DrawTexture& t, const Rect& rc) {
+    const float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
+    return std::min({1.0f, rc.w > 0 ? rc.w / w : 1.0f, rc.h > 0 ? rc.h / h : 1.0f});
+}
+
+// A text's scale: its canvas's, times the local scales between them.
+float TextScale(const GameObject& o, float canvasScale) {
+    float scale = canvasScale;
+    for (const GameObject* q = &o; q && !q->GetComponent<Canvas>(); q = q->parent()) scale *= q->localScale().y;
+    return scale;
+}
+
 }  // namespace
 
 DrawList::DrawList(TextureSource& textures) : textures_(textures) {
@@ -220,16 +233,43 @@ void DrawList::ListImage(Engine& e, const Image& img, const Rect& rc, bool glow,
     if (glow) CopyClipped(e, *t, src, dst, kHoverGlow, BlendMode::Add);
 }
 
+DrawTexture* DrawList::LabelOf(const Text& txt, float scale, int* px) {
+    *px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
+    const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
+    return textures_.Label(txt, *px, outline);
+}
+
+void DrawList::SizeFitGroups(const std::vector<GameObject*>& ui) {
+    fitGroups_.clear();
+    for (GameObject* o : ui) {
+        const Text* txt = o->GetComponent<Text>();
+        const UiRect* rt = o->GetComponent<UiRect>();
+        if (!txt || !rt || txt->fitGroup.empty() || txt->text().empty()) continue;
+        const Canvas* cv = rt->canvas();
+        int px = 0;
+        const DrawTexture* t = LabelOf(*txt, TextScale(*o, cv ? cv->ScaleFactor() : 1.0f), &px);
+        if (!t) continue;
+        const float drawnPx = static_cast<float>(px) * FitIn(*t, rt->ScreenRect());
+        auto it = std::find_if(fitGroups_.begin(), fitGroups_.end(),
+                               [&](const FitGroup& g) { return *g.name == txt->fitGroup; });
+        if (it == fitGroups_.end())
+            fitGroups_.push_back({&txt->fitGroup, drawnPx});
+        else
+            it->px = std::min(it->px, drawnPx);
+    }
+}
+
 void DrawList::ListText(Engine& e, const Text& txt, const Rect& rc, float scale) {
     if (txt.text().empty()) return;
-    const int px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
-    const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
-    DrawTexture* t = textures_.Label(txt, px, outline);
+    int px = 0;
+    DrawTexture* t = LabelOf(txt, scale, &px);
     if (!t) return;
     const float H = static_cast<float>(e.screenHeight());
     float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
-    // Shrink to fit the rectangle rather than spill over it.
-    const float fit = std::min({1.0f, rc.w > 0 ? rc.w / w : 1.0f, rc.h > 0 ? rc.h / h : 1.0f});
+    float fit = FitIn(*t, rc);
+    if (!txt.fitGroup.empty())
+        for (const FitGroup& g : fitGroups_)
+            if (*g.name == txt.fitGroup) fit = std::min(fit, g.px / static_cast<float>(px));
     w *= fit;
     h *= fit;
     float x = rc.x, yTop = H - rc.y - rc.h;
@@ -300,12 +340,7 @@ size_t DrawList::ListUi(Engine& e, const std::vector<GameObject*>& ui, size_t fr
             if (drawn) drawn->push_back({o, rc.x, rc.y, rc.w, rc.h, 0, false});
         }
         if (const Polyline* line = o->GetComponent<Polyline>()) ListPolyline(e, *line, rc, sf);
-        if (const Text* txt = o->GetComponent<Text>()) {
-            float scale = sf;
-            for (GameObject* q = o; q && !q->GetComponent<Canvas>(); q = q->parent())
-                scale *= q->localScale().y;
-            ListText(e, *txt, rc, scale);
-        }
+        if (const Text* txt = o->GetComponent<Text>()) ListText(e, *txt, rc, TextScale(*o, sf));
         ++stats_->uiElements;
     }
     return k;
@@ -339,6 +374,7 @@ void DrawList::List(Engine& e, RenderStats& stats) {
     for (; i < sprites_.size() && sprites_[i]->order < SpriteRenderer::kOverlayOrder; ++i)
         ListSprite(e, cam, *sprites_[i]);
     const auto& ui = e.ui().DrawList();
+    SizeFitGroups(ui);
     size_t u = ListUi(e, ui, 0, Canvas::kAboveEverything, hovered);
     for (; i < sprites_.size(); ++i) ListSprite(e, cam, *sprites_[i]);
     ListUi(e, ui, u, INT32_MAX, hovered);

@@ -165,6 +165,9 @@ private:
     DrawTexture* Picture(const Engine& e, const std::string& path, PixelRect& dst, bool mayWindow);
     void ListSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s);
     void ListImage(Engine& e, const Image& img, const Rect& rc, bool glow, float rot, Vec2 pivot);
+    DrawTexture* LabelOf(const Text& txt, float scale, int* px);
+    // The size each group of texts is drawn at this frame.
+    void SizeFitGroups(const std::vector<GameObject*>& ui);
     void ListText(Engine& e, const Text& txt, const Rect& rc, float scale);
     void ListPolyline(Engine& e, const Polyline& line, const Rect& rc, float scale);
     size_t ListUi(Engine& e, const std::vector<GameObject*>& ui, size_t from, int belowOrder,
@@ -183,6 +186,11 @@ private:
         SpriteRenderer* sprite;
     };
     std::vector<SortKey> sortKeys_;
+    struct FitGroup {
+        const std::string* name;
+        float px;  // drawn font size, pixels
+    };
+    std::vector<FitGroup> fitGroups_;
 };
 
 }  // namespace bp

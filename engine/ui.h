@@ -121,6 +121,9 @@ public:
     float outline = 0;            // reference units; 0: none
     Color outlineColor{0, 0, 0, 0.6f};
     bool raycastTarget = false;
+    // Texts of one non-empty group are drawn at one size, the largest at which each fits its
+    // rectangle, so the labels of buttons side by side shrink together rather than each alone.
+    std::string fitGroup;
 
     const std::string& text() const { return text_; }
     void SetText(std::string s) {

@@ -35,13 +35,13 @@ FirstRideOffer& MakeFirstRideOffer(Engine& e, std::function<void()> play,
     title.outline = 4;
     title.outlineColor = {0, 0, 0, 0.45f};
     title.gameObject().AddComponent<LocalizedText>().key = "FIRST RIDE";
-    ButtonText(MakeButton(e, box, "HowToRideButton", "", kCenter, {-235, -45}, {440, 140},
-                          [&offer] { offer.HowToRide(); }))
-        .key = "HOW TO RIDE";
-    ButtonText(MakeButton(
-                   e, box, "JustPlayButton", "", kCenter, {235, -45}, {440, 140},
-                   [&offer] { offer.JustPlay(); }, false))
-        .key = "JUST PLAY";
+    Button& howTo = MakeButton(e, box, "HowToRideButton", "", kCenter, {-235, -45}, {440, 140},
+                               [&offer] { offer.HowToRide(); });
+    ButtonText(howTo).key = "HOW TO RIDE";
+    Button& just = MakeButton(
+        e, box, "JustPlayButton", "", kCenter, {235, -45}, {440, 140}, [&offer] { offer.JustPlay(); }, false);
+    ButtonText(just).key = "JUST PLAY";
+    OneLabelSize({&howTo, &just});
     offer.panel = &veil;
     return offer;
 }

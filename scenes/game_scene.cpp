@@ -267,6 +267,7 @@ void BuildFinishPanel(Engine& e, GameObject& canvas, Scenes& sc, GameStatistic& 
     LocalizeButton(chaps).key = "CHAPTERS";
     layout.AddComponent<ButtonRow>().items = {&menu.gameObject(), &retry.gameObject(), &next.gameObject(),
                                               &chaps.gameObject()};
+    OneLabelSize({&menu, &retry, &next, &chaps});
     gs.next = &next.gameObject();
     gs.chaps = &chaps.gameObject();
     gs.FinishPanel = &veil;

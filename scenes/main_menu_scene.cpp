@@ -210,18 +210,24 @@ void BuildMainMenuScene(Engine& e) {
     Button& play = MenuButton(e, block, "PlayButton", "play", kTopLeft, {0, 0},
                               {freePlay ? kColumn : kWidth, kRideHeight}, [&offer] { offer.Play(); }, true);
     ButtonText(play).key = "PLAY";
-    if (freePlay)
-        ButtonText(MenuButton(e, block, "FreePlayButton", "freeplay", kTopLeft,
-                              {kColumn + kGap, 0}, {kColumn, kRideHeight},
-                              [&menu] { menu.LoadScene(kFreePlayScene); }, true))
-            .key = "FREE PLAY";
+    if (freePlay) {
+        Button& free = MenuButton(e, block, "FreePlayButton", "freeplay", kTopLeft, {kColumn + kGap, 0},
+                                  {kColumn, kRideHeight}, [&menu] { menu.LoadScene(kFreePlayScene); }, true);
+        ButtonText(free).key = "FREE PLAY";
+        OneLabelSize({&play, &free});
+    }
+    std::vector<Button*> row;
     for (size_t i = 0; i < entries.size(); ++i) {
         const MenuEntry& m = entries[i];
         const float x = static_cast<float>(i % 2) * (kColumn + kGap);
         const float y = -(kRideHeight + kGap + static_cast<float>(i / 2) * (kRowHeight + kGap));
-        ButtonText(MenuButton(e, block, m.name, m.icon, kTopLeft, {x, y}, {kColumn, kRowHeight},
-                              m.onClick))
-            .key = m.key;
+        Button& b = MenuButton(e, block, m.name, m.icon, kTopLeft, {x, y}, {kColumn, kRowHeight}, m.onClick);
+        ButtonText(b).key = m.key;
+        row.push_back(&b);
+        if (row.size() == 2 || i + 1 == entries.size()) {
+            OneLabelSize(row);
+            row.clear();
+        }
     }
     if (GameObject* signOut = e.Find("SignOutButton"))
         e.CreateObject("SignOutVisibility").AddComponent<SignOutVisibility>().button = signOut;

@@ -78,8 +78,11 @@ GameObject& MakePausePanel(Engine& e, GameObject& canvas, std::function<void()> 
     LocalizeButton(MakeButton(e, *m.root, "ResumeButton", "", kCenter, {0, 72}, {560, kSecondaryButtonSize.y},
                               std::move(resume)))
         .key = "RESUME";
-    LocalizeButton(SecondaryButton(e, *m.root, retry.name, {-160, -100}, std::move(retry.onClick))).key = retry.key;
-    LocalizeButton(SecondaryButton(e, *m.root, out.name, {160, -100}, std::move(out.onClick))).key = out.key;
+    Button& again = SecondaryButton(e, *m.root, retry.name, {-160, -100}, std::move(retry.onClick));
+    LocalizeButton(again).key = retry.key;
+    Button& leave = SecondaryButton(e, *m.root, out.name, {160, -100}, std::move(out.onClick));
+    LocalizeButton(leave).key = out.key;
+    OneLabelSize({&again, &leave});
     // 12 px on a 640x360 window.
     LocalizedText& keys = OutlinedLabel(e, *m.root, "KeysHint", 38, kCenter, {0, -228}, {1020, 96});
     keys.key = keysKey;

@@ -90,6 +90,7 @@ void BuildBuyPanel(Engine& e, GameObject& canvas, Shop& shop, MenuSceneManager& 
                                   else
                                       shop.CloseBuyPanel();
                               });
+    OneLabelSize({&ok, &ride});
     GameObject& veil = *box.parent();
     veil.AddComponent<PanelKeys>().confirm = &ride;
     shop.buyPanel = &veil;
@@ -117,6 +118,7 @@ void BuildConfirmPanel(Engine& e, GameObject& canvas, Shop& shop) {
     Button& buy = MakeButton(e, box, "ConfirmBuyButton", "", kCenter, {210, -180},
                              {380, kMinControl}, [&shop] { shop.ConfirmBuy(); });
     LabelOf(buy).key = "BUY";
+    OneLabelSize({&cancel, &buy});
     GameObject& veil = *box.parent();
     veil.AddComponent<PanelKeys>().confirm = &buy;
     shop.confirmPanel = &veil;
@@ -160,6 +162,7 @@ void BuildShopScene(Engine& e) {
     LabelOf(suits).key = "SUITS";
     Button& bikes = Tab(e, panel, "BikesButton", {160, 280}, [&shop] { shop.BikeMode(); });
     LabelOf(bikes).key = "BIKES";
+    OneLabelSize({&suits, &bikes});
     shop.suitsButton = &suits;
     shop.bikesButton = &bikes;
 

@@ -55,6 +55,14 @@ Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const
     return b;
 }
 
+void OneLabelSize(const std::vector<Button*>& row) {
+    if (row.empty()) return;
+    const std::string group = row.front()->gameObject().name() + "Row";
+    for (Button* b : row)
+        if (GameObject* label = b->gameObject().FindChild(b->gameObject().name() + "Label"))
+            if (Text* t = label->GetComponent<Text>()) t->fitGroup = group;
+}
+
 Button& MakeIconButton(Engine& e, GameObject& parent, const std::string& name, const std::string& icon,
                        const Anchor& a, Vec2 pos, float size, std::function<void()> onClick) {
     GameObject& o = MakeImage(e, parent, name, "ui/btn_round.svg", a, pos, {size, size});

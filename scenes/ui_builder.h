@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
@@ -43,6 +44,9 @@ Text& MakeText(Engine& e, GameObject& parent, const std::string& name, const std
 Button& MakeButton(Engine& e, GameObject& parent, const std::string& name, const std::string& label,
                    const Anchor& a, Vec2 pos, Vec2 size, std::function<void()> onClick,
                    bool primary = true);
+// The labels of buttons made by MakeButton that stand side by side, drawn at one size: the
+// largest each of them fits at, so a long label does not stand out smaller than its neighbours.
+void OneLabelSize(const std::vector<Button*>& row);
 // A round button with an icon (ui/icon_<icon>.svg).
 Button& MakeIconButton(Engine& e, GameObject& parent, const std::string& name, const std::string& icon,
                        const Anchor& a, Vec2 pos, float size, std::function<void()> onClick);

@@ -136,6 +136,26 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
                              std::to_string(std::lround(std::min(d->w, d->h))) + " px, at least " +
                              std::to_string(std::lround(least.controlPx)) + "): " + Where(*d));
     }
+    // Buttons side by side (one parent, one height, one line) label at one size.
+    auto labelPx = [&](const GameObject* button) {
+        float px = 0;
+        for (const DrawnItem* d : items)
+            if (d->textPx > 0 && Readable(*d->object) && Owner(d->object) == button) px = std::max(px, d->textPx);
+        return px;
+    };
+    for (size_t i = 0; i < items.size(); ++i)
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            const DrawnItem& a = *items[i];
+            const DrawnItem& b = *items[j];
+            if (a.textPx > 0 || b.textPx > 0 || !a.object->GetComponent<bp::Button>() ||
+                !b.object->GetComponent<bp::Button>() || a.object->parent() != b.object->parent() ||
+                std::abs(a.y - b.y) > 1 || std::abs(a.h - b.h) > 1 || Alternatives(a, b))
+                continue;
+            const float pa = labelPx(a.object), pb = labelPx(b.object);
+            if (pa > 0 && pb > 0 && std::abs(pa - pb) > 0.5f)
+                faults.push_back("labels of a row at " + std::to_string(std::lround(pa)) + " and " +
+                                 std::to_string(std::lround(pb)) + " px: " + Where(a) + " and " + Where(b));
+        }
     for (size_t i = 0; i < items.size(); ++i)
         for (size_t j = i + 1; j < items.size(); ++j) {
             const DrawnItem& a = *items[i];
@@ -381,6 +401,17 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
     }
     EXPECT_TRUE(LayoutFaults({button, {&b, 420, 100, 300, 100}}, 1920, 1080).empty()) << "apart";
     EXPECT_TRUE(LayoutFaults({{&mark, 600, 100, 20, 20, 12}}, 1920, 1080).empty()) << "a mark, not words";
+    // Buttons side by side: their labels at one size, or a fault; one a row lower is no neighbour.
+    GameObject& bLabel = e.CreateObject("BLabel", &b);
+    bLabel.AddComponent<bp::Text>().SetText("Gone");
+    label.AddComponent<bp::Text>().SetText("Go");
+    const DrawnItem beside{&b, 420, 100, 300, 100};
+    const auto row = LayoutFaults({button, text, beside, {&bLabel, 440, 110, 260, 80, 34}}, 1920, 1080);
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row[0].rfind("labels of a row at 40 and 34 px", 0), 0u) << row[0];
+    EXPECT_TRUE(LayoutFaults({button, text, beside, {&bLabel, 440, 110, 260, 80, 40}}, 1920, 1080).empty());
+    EXPECT_TRUE(LayoutFaults({button, text, {&b, 420, 300, 300, 100}, {&bLabel, 440, 310, 260, 80, 34}}, 1920, 1080)
+                    .empty());
     // On the smallest window: 12 px text and 44 px controls pass, 11 px and 43 px do not.
     const DrawnItem small{&a, 10, 10, 150, 44};
     const DrawnItem text12{&words, 200, 10, 100, 20, 12};
