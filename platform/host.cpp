@@ -143,7 +143,10 @@ class Session {
             renderer_ = Renderer::CreateHeadless(cl_.width, cl_.height, engine.log());
         } else {
             renderer_ = Renderer::CreateWindowed({cl_.width, cl_.height, cl_.fullscreen, "Balance Point"}, engine.log());
+#ifndef __EMSCRIPTEN__
+            // A page has its own icons; rasterising this one would only delay the first menu.
             if (renderer_) renderer_->SetIcon(engine.AssetPath("ui/icon.svg"));
+#endif
         }
         if (!renderer_) {
             std::fprintf(stderr, "balancepoint: no display; try --headless\n");

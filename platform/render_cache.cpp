@@ -6,12 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/engine.h"
 #include "engine/math.h"
 #include "engine/ui.h"
+#include "platform/device.h"
 
 namespace bp {
 
@@ -101,10 +100,18 @@ std::string WindowedSvg(const SvgInfo& info, int rw, int rh, const RasterWindow&
     }
     const double sx = info.vbW / rw, sy = info.vbH / rh;  // view box units per raster pixel
     char attrs[256];
-    std::snprintf(attrs, sizeof attrs, " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\"",
+    std::snprintf(attrs, sizeof attrs,
+                  " width=\"%d\" height=\"%d\" viewBox=\"%.6f %.6f %.6f %.6f\" preserveAspectRatio=\"none\"",
                   w.x1 - w.x0, w.y1 - w.y0, info.vbX + w.x0 * sx, info.vbY + w.y0 * sy,
                   (w.x1 - w.x0) * sx, (w.y1 - w.y0) * sy);
     return info.data.substr(0, info.rootBegin) + root + attrs + info.data.substr(info.rootEnd);
+}
+
+// Whether a raster of rw x rh is out of the picture's shape by more than a pixel: the
+// rasteriser keeps the shape and would leave a strip of it empty.
+bool Stretched(const SvgInfo& info, int rw, int rh) {
+    const double k = std::min(rw / static_cast<double>(info.w), rh / static_cast<double>(info.h));
+    return std::ceil(info.w * k) < rw - 1 || std::ceil(info.h * k) < rh - 1;
 }
 
 }  // namespace
@@ -147,11 +154,8 @@ const SvgInfo& RenderCache::Info(const Engine& e, const std::string& rel) {
     if (it != svgInfo.end()) return it->second;
     const std::string path = e.AssetPath(rel);
     SvgInfo info;
-    std::ifstream f(path, std::ios::binary);
-    if (f) {
-        std::stringstream ss;
-        ss << f.rdbuf();
-        info.data = ss.str();
+    // Read in one go: a stream's character-wise copy costs the browser build milliseconds a menu.
+    if (ReadFile(path, &info.data)) {
         const bool isSvg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
         info.svg = isSvg;
         if (isSvg) {
@@ -189,12 +193,16 @@ bool RenderCache::RasterSize(const Engine& e, const std::string& path, float dw,
         *rw = *rh = 0;  // a bitmap has one size
         return true;
     }
-    float k = std::max(dw / info.w, dh / info.h);
+    // Each side at the size drawn: a picture stretched out of its shape (a backdrop filling a
+    // wider screen) is rasterised stretched, not larger and then squeezed.
+    float kx = dw / info.w, ky = dh / info.h;
     auto it = sizeHistory.find(path);
-    if (it != sizeHistory.end() && it->second.stepped)
-        k = std::exp2(std::ceil(std::log2(std::max(k, 1e-3f)) * 8.0f) / 8.0f);  // 9% steps
-    *rw = std::clamp(static_cast<int>(std::ceil(info.w * k - 0.01f)), 1, 4096);
-    *rh = std::clamp(static_cast<int>(std::ceil(info.h * k - 0.01f)), 1, 4096);
+    if (it != sizeHistory.end() && it->second.stepped) {
+        auto step = [](float k) { return std::exp2(std::ceil(std::log2(std::max(k, 1e-3f)) * 8.0f) / 8.0f); };
+        kx = step(kx), ky = step(ky);  // 9% steps
+    }
+    *rw = std::clamp(static_cast<int>(std::ceil(info.w * kx - 0.01f)), 1, 4096);
+    *rh = std::clamp(static_cast<int>(std::ceil(info.h * ky - 0.01f)), 1, 4096);
     return true;
 }
 
@@ -207,11 +215,11 @@ CachedTexture* RenderCache::Texture(const Engine& e, const std::string& path, in
                                     const RasterWindow* window) {
     const SvgInfo& info = Info(e, path);
     if (!info.ok) return nullptr;
-    char key[64];
+    char key[80];
     if (window)
-        std::snprintf(key, sizeof key, "#%d:%d,%d,%d,%d", rw, window->x0, window->y0, window->x1, window->y1);
+        std::snprintf(key, sizeof key, "#%dx%d:%d,%d,%d,%d", rw, rh, window->x0, window->y0, window->x1, window->y1);
     else
-        std::snprintf(key, sizeof key, "#%d", rw);
+        std::snprintf(key, sizeof key, "#%dx%d", rw, rh);
     keyScratch.assign(path);
     keyScratch.append(key);
     auto it = textures.find(keyScratch);
@@ -225,6 +233,9 @@ CachedTexture* RenderCache::Texture(const Engine& e, const std::string& path, in
         if (frame - h.since > 120) h.since = frame, h.rasters = 0;
         if (++h.rasters > 6) h.stepped = true;
     }
+    // The whole picture out of its own shape goes through a root that stretches it.
+    RasterWindow whole{0, 0, rw, rh};
+    if (info.svg && !window && Stretched(info, rw, rh)) window = &whole;
     SDL_Surface* s = nullptr;
     if (info.svg && window) {
         const std::string text = WindowedSvg(info, rw, rh, *window);

@@ -57,7 +57,8 @@ public:
     // Keyed by the asset's relative path, so a frame builds no path strings.
     const SvgInfo& Info(const Engine& e, const std::string& rel) override;
     // The whole picture's raster size for drawing it at `dw` x `dh` pixels: the drawn size
-    // itself, or a size step when the picture keeps being drawn at new sizes.
+    // itself (in each side, out of the picture's shape if drawn so), or a size step when the
+    // picture keeps being drawn at new sizes.
     bool RasterSize(const Engine& e, const std::string& path, float dw, float dh, int* rw,
                     int* rh) override;
     // Whether the picture has kept being rasterised anew (animated, or moving across the screen
@@ -107,7 +108,7 @@ private:
         bool stepped = false;
     };
     std::unordered_map<std::string, SizeHistory> sizeHistory;
-    std::unordered_map<std::string, CachedTexture> textures;  // path#rasterWidth
+    std::unordered_map<std::string, CachedTexture> textures;  // path#rasterWidthxHeight
     std::unordered_map<TextKey, CachedTexture, TextKeyHash> texts;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<const Text*, TextSlot> textSlots;

@@ -100,6 +100,33 @@ TEST_F(RendererFill, CellRunsTileThePictureWithoutSeams) {
     }
 }
 
+TEST_F(RendererFill, APictureStretchedOutOfItsShapeIsRasterisedAtTheSizeDrawn) {
+    struct Case {
+        const char* name;
+        bp::Vec2 size;  // drawn, pixels; the picture is 200 x 100
+    };
+    const Case cases[] = {{"squeezed in height", {200, 50}}, {"squeezed in width", {100, 100}},
+                          {"stretched in width", {300, 100}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.LoadSceneImmediate(0);
+        Sprite("halves.svg", c.size, {160, 90});
+        const size_t kept = r->stats().textureBytes;  // the last case's, kept for a moment
+        Draw();
+        EXPECT_EQ(r->stats().textureBytes - kept, static_cast<size_t>(c.size.x * c.size.y * 4))
+            << "not larger in one side and then squeezed";
+        // Red on the left half, half green on the next quarter, the background after it.
+        const int x0 = static_cast<int>(160 - c.size.x / 2), y0 = static_cast<int>(90 - c.size.y / 2);
+        const int x1 = static_cast<int>(160 + c.size.x / 2), y1 = static_cast<int>(90 + c.size.y / 2);
+        const int mid = (x0 + x1) / 2, quarter = x0 + static_cast<int>(c.size.x * 0.75f);
+        EXPECT_EQ(Off(x0 + 2, y0 + 2, mid - 3, y1 - 3, {255, 0, 0}), 0);
+        EXPECT_EQ(Off(mid + 3, y0 + 2, quarter - 3, y1 - 3, {0, 128, 127}), 0);
+        EXPECT_EQ(Off(quarter + 3, y0 + 2, kW - 1, y1 - 3, {0, 0, 255}), 0);
+        EXPECT_EQ(Off(0, 0, kW - 1, y0 - 3, {0, 0, 255}), 0);
+        EXPECT_EQ(Off(0, y1 + 2, kW - 1, kH - 1, {0, 0, 255}), 0);
+    }
+}
+
 TEST_F(RendererFill, APictureCutByTheScreenEdgeKeepsItsCells) {
     // Off the top left and drawn a little smaller than rasterised once its size settles: the
     // copy is cut to whole texels at the edge.
