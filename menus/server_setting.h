@@ -13,7 +13,8 @@ class LocalizationManager;
 
 // The score server setting: the "Server" preference, edited in its field and used from the
 // next start (a --server on the command line comes before it), and a line saying how the games
-// service stands: online or offline, with the reports queued and refused, or no server at all.
+// service stands: connecting, online or offline, with the reports queued and refused, or no
+// server at all. The field shows the server in use until another is saved.
 class ServerSetting final : public bp::Component {
   public:
     static constexpr const char* kPref = "Server";
@@ -25,11 +26,17 @@ class ServerSetting final : public bp::Component {
 
     void Start() override;
     void Update() override;  // the state line follows the service
+    // The box was opened: the server is asked whether it is there.
+    void Opened();
     // The field's end of editing: an http:// or https:// address, or nothing for no server.
     void EndEdit(const std::string& text);
 
     std::string StateLine() const;
 
   private:
+    // The server the service talks to; empty for the local one.
+    std::string Running() const;
+
     bool notAnAddress_ = false;  // the last text entered was refused
+    std::string shown_;          // what the field was given
 };

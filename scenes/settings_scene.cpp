@@ -154,7 +154,10 @@ void BuildServerSetting(Engine& e, GameObject& canvas, GameObject& panel, Vec2 b
     setting.field = &field;
     setting.state = &state;
     field.onEndEdit = [&setting](const std::string& text) { setting.EndEdit(text); };
-    open.onClick = [&veil] { veil.SetActive(true); };
+    open.onClick = [&veil, &setting] {
+        veil.SetActive(true);
+        setting.Opened();
+    };
     back.dialogs.push_back(&veil);
 }
 

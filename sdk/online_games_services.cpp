@@ -313,8 +313,15 @@ void OnlineGamesServices::Send(HttpRequest request, Then then, Head head) {
     busy_ = true;
     transport_->Send(std::move(request), [this, then, head = std::move(head)](HttpAnswer a) {
         busy_ = false;
+        state_.known = true;
         (this->*then)(a, head);
     });
+}
+
+void OnlineGamesServices::CheckServer() {
+    if (busy_) return;
+    Poke();
+    if (!busy_) Send({"GET", "/healthz", {}, {}}, &OnlineGamesServices::Probed);
 }
 
 void OnlineGamesServices::Probed(const HttpAnswer& a, const Head&) {

@@ -33,6 +33,7 @@ public:
     };
     // What the settings screen's state line says.
     struct State {
+        bool known = false;   // an exchange with the server has ended: `online` says how
         bool online = false;  // the last exchange with the server succeeded
         int queued = 0;       // reports waiting in the queue
         int refused = 0;      // reports the server refused this run
@@ -66,6 +67,9 @@ public:
     bool IsShowingUI() const override { return local_.IsShowingUI(); }
 
     State state() const { return state_; }
+    // Asks the server whether it is there, for the state line, unless an exchange is under way;
+    // a report waiting for its retry goes now instead.
+    void CheckServer();
     LocalGamesServices& local() { return local_; }
     const std::string& server() const { return options_.server; }
     // The way to the server for the game's own reads (boards, best runs); answers come on the

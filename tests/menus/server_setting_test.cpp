@@ -97,6 +97,37 @@ TEST_F(ServerSettingTest, AnAddressIsKeptForTheNextStartAndWhatIsNoAddressIsRefu
     EXPECT_EQ(Field().text(), "http://127.0.0.1:8787");
 }
 
+// Opened straight from the command line, before any sign-in: the field shows the server in
+// use, the line says it is connecting, then what the server's answer showed.
+TEST_F(ServerSettingTest, TheCommandLinesServerIsShownAndAskedBeforeAnySignIn) {
+    ServerProcess server({"--listen", "127.0.0.1:0"});
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port());
+    const std::string nobody = [] {
+        ServerProcess probe;  // a port that was free a moment ago, with nothing on it now
+        return "http://127.0.0.1:" + std::to_string(probe.port());
+    }();
+    struct Case {
+        std::string server;
+        const char* answered;
+    };
+    for (const Case& c : {Case{url, "Online"}, Case{nobody, "Offline"}}) {
+        SCOPED_TRACE(c.server);
+        Start(c.server);
+        EXPECT_EQ(State(), "Connecting\xE2\x80\xA6");
+        EXPECT_EQ(Field().text(), c.server);
+        EXPECT_EQ(StateUntil(c.answered), c.answered);
+        // Left as it is, the field makes no preference of the command line's server.
+        Enter(c.server);
+        EXPECT_EQ(Pref(), "");
+        EXPECT_EQ(State(), c.answered);
+        // Another address is kept for a start without --server.
+        Enter("https://scores.example.com");
+        EXPECT_EQ(Pref(), "https://scores.example.com");
+        Enter("");
+    }
+    e.reset();
+}
+
 TEST_F(ServerSettingTest, TheStateLineFollowsTheServerAndTheQueue) {
     const int port = [] {
         ServerProcess probe;  // a port that was free a moment ago, with nothing on it now
