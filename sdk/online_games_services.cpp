@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -40,7 +41,7 @@ SELECT ?1, ?2, strftime('%s', 'now'), ?3
 WHERE ?2 > COALESCE((SELECT score FROM sent WHERE board = ?1), -1)
 ON CONFLICT(board) DO UPDATE SET score = excluded.score, track = excluded.track
 WHERE excluded.score > reports.score)";
-constexpr const char* kHead = "SELECT id, board, score, track FROM reports ORDER BY id LIMIT 1";
+constexpr const char* kHead = "SELECT id, board, score, track FROM reports ORDER BY id";
 // A better report that arrived while this one was on its way stays queued.
 constexpr const char* kDequeue = "DELETE FROM reports WHERE id = ?1 AND score <= ?2";
 constexpr const char* kCount = "SELECT COUNT(*) FROM reports";
@@ -120,6 +121,18 @@ std::string Why(long status, const std::string& body) {
                   message.end());
     if (message.size() > 200) message.resize(200);
     return "HTTP " + std::to_string(status) + (message.empty() ? "" : ": " + Quoted(message));
+}
+
+// The seconds after which the server takes a report it found too soon (a total or best that
+// rose faster than play since registering could make it); 0 for any other answer.
+int TooSoonSeconds(const HttpAnswer& a) {
+    if (a.status != 422) return 0;
+    const nlohmann::json j = nlohmann::json::parse(a.body, nullptr, false);
+    if (!j.is_object() || j.value("error", nlohmann::json()) != "too_soon" || !j.contains("retry_after") ||
+        !j["retry_after"].is_number_integer())
+        return 0;
+    // An hour at most, so a session that lasts tries again; a later start tries at once.
+    return static_cast<int>(std::clamp<int64_t>(j["retry_after"].get<int64_t>(), 1, 3600));
 }
 
 std::string Problem(const HttpAnswer& a) { return a.problem.empty() ? Why(a.status, a.body) : a.problem; }
@@ -267,15 +280,28 @@ int OnlineGamesServices::CountQueued() {
 
 std::optional<OnlineGamesServices::Head> OnlineGamesServices::NextReport() {
     std::optional<Head> head;
+    const auto now = std::chrono::steady_clock::now();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(queue_, kHead, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-        const auto* board = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        const auto* track = static_cast<const char*>(sqlite3_column_blob(st, 3));
-        head = Head{sqlite3_column_int64(st, 0), board ? board : "", sqlite3_column_int64(st, 2),
-                    track ? std::string(track, static_cast<size_t>(sqlite3_column_bytes(st, 3))) : ""};
-    }
+    if (sqlite3_prepare_v2(queue_, kHead, -1, &st, nullptr) == SQLITE_OK)
+        while (!head && sqlite3_step(st) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            std::string board = text ? text : "";
+            // A report the server takes only later stands aside for the ones behind it.
+            if (const auto held = held_.find(board); held != held_.end()) {
+                if (held->second > now) continue;
+                held_.erase(held);
+            }
+            const auto* track = static_cast<const char*>(sqlite3_column_blob(st, 3));
+            head = Head{sqlite3_column_int64(st, 0), std::move(board), sqlite3_column_int64(st, 2),
+                        track ? std::string(track, static_cast<size_t>(sqlite3_column_bytes(st, 3))) : ""};
+        }
     sqlite3_finalize(st);
     return head;
+}
+
+void OnlineGamesServices::Hold(const std::string& board, int seconds) {
+    held_[board] = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    transport_->After(seconds * 1000, [this] { Pump(); });
 }
 
 void OnlineGamesServices::Poke() {
@@ -422,6 +448,16 @@ void OnlineGamesServices::Posted(const HttpAnswer& a, const Head& head) {
     if (a.status == 401) return Unknown(a);
     const bool taken = a.status / 100 == 2;
     const std::string what = "the score " + std::to_string(head.score) + " for " + head.board;
+    if (const int wait = TooSoonSeconds(a); wait > 0) {
+        // Play the server did not see, before this player first reached it: the report stays
+        // queued until the server's own rate takes it.
+        Say(what + " came sooner than the server takes it (" + Why(a.status, a.body) + "); it goes again in " +
+                std::to_string(wait) + " s",
+            false);
+        Hold(head.board, wait);
+        Progress();
+        return;
+    }
     if (taken) {
         freshAccount_ = false;
         const nlohmann::json j = nlohmann::json::parse(a.body, nullptr, false);

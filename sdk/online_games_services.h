@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,7 +113,10 @@ private:
     void Retry();
     void Unknown(const HttpAnswer& a);
     void Progress();
+    // The oldest report that is not held.
     std::optional<Head> NextReport();
+    // The board's report stays queued but is not sent for `seconds`.
+    void Hold(const std::string& board, int seconds);
     int CountQueued();
     void Say(const std::string& line, bool warn);
 
@@ -131,6 +136,7 @@ private:
     uint64_t wait_ = 0;        // which retry is due; an earlier one that fires is stale
     int retryMs_ = 0;
     State state_;
+    std::map<std::string, std::chrono::steady_clock::time_point> held_;  // board: not before
     // Last: it goes first, so no answer arrives for a service already gone.
     std::unique_ptr<TimedHttpTransport> transport_;
 };

@@ -66,6 +66,15 @@ ApiResponse TooMany(double seconds) {
     return r;
 }
 
+// A score not taken; one that only came too soon says when it would be.
+ApiResponse Refused(const Verdict& v) {
+    if (v.retryAfterSeconds <= 0) return ApiResponse::Error(422, v.code, v.message);
+    const auto seconds = static_cast<int64_t>(std::ceil(v.retryAfterSeconds));
+    ApiResponse r{422, Json({{"error", v.code}, {"message", v.message}, {"retry_after", seconds}}), {}};
+    r.headers.emplace_back("Retry-After", std::to_string(seconds));
+    return r;
+}
+
 ApiResponse UnknownBoard(const std::string& board) {
     return ApiResponse::Error(404, "unknown_board", "there is no board \"" + board + "\"");
 }
@@ -200,7 +209,7 @@ ApiResponse Api::PostScore(Call& call) {
         const int64_t now = clock_();
         const std::optional<ScoreRow> previous = store_.Score(board->id, player->id);
         const Verdict verdict = rules_.Judge(*board, *report, previous, player->createdAt, now);
-        if (!verdict.ok) return ApiResponse::Error(422, verdict.code, verdict.message);
+        if (!verdict.ok) return Refused(verdict);
         ScoreWrite write{board->id, player->id, report->score, now, report->track, previous};
         if (store_.WriteScore(write) != WriteOutcome::kApplied) continue;
         const std::optional<Rank> rank = store_.RankOf(board->id, player->id);

@@ -146,9 +146,13 @@ Verdict ScoreRules::JudgeRate(const Board& board, const Report& report, const st
     const double gain = static_cast<double>(freePlay ? report.score : report.score - best);
     if (gain <= rate * seconds) return {};
     const char* what = freePlay ? "a free-play run" : "the total";
-    return Verdict::Refuse("implausible_score",
-                           std::string(what) + " cannot gain " + Number(gain) + " points in " + Number(seconds) +
-                               " s; the scoring gives at most " + Number(rate) + " a second");
+    Verdict v = Verdict::Refuse("too_soon", std::string(what) + " cannot gain " + Number(gain) + " points in " +
+                                                Number(seconds) + " s; the scoring gives at most " + Number(rate) +
+                                                " a second");
+    // Taken once the time since then covers the gain; a clock gone back waits for it too.
+    const double elapsed = static_cast<double>(now - since) / 1000;
+    v.retryAfterSeconds = std::max(1.0, std::ceil(gain / rate - kGraceSeconds - elapsed));
+    return v;
 }
 
 }  // namespace server

@@ -13,7 +13,9 @@
 // - A level score comes with its run's track; the track is scored again with the game's own
 //   scoring routine, against the level's length and the bike's top speed from the catalogue.
 // - Free-play and total scores may rise since the player's previous report on that board (or
-//   since the player registered) by no more than the most points a second the scoring gives.
+//   since the player registered) by no more than the most points a second the scoring gives;
+//   a rise that comes too soon is told when it would be taken, since play the server did not
+//   see (before a player first reached it) is not play that never happened.
 namespace server {
 
 // A score as reported, before it is judged.
@@ -26,6 +28,7 @@ struct Verdict {
     bool ok = true;
     std::string code;     // the error code of a refusal
     std::string message;  // why, for the player's client
+    double retryAfterSeconds = 0;  // > 0: the same report is taken once this much time has passed
     static Verdict Refuse(std::string code, std::string message) {
         return {false, std::move(code), std::move(message)};
     }

@@ -172,6 +172,42 @@ TEST_F(OnlineGamesTest, ReportsMadeWhileTheServerIsAwayArriveOnceWhenItIsBack) {
     games.reset();
 }
 
+// A player who played offline before ever reaching the server: the total is more than the
+// seconds since registering could make, so the server says when it takes it. It waits in the
+// queue for that, the reports behind it go on, and nothing is counted refused.
+TEST_F(OnlineGamesTest, ATotalEarnedBeforeTheFirstRegistrationWaitsForTheServersRateAndArrives) {
+    const int port = FreePort();
+    ServerProcess server({"--listen", "127.0.0.1:" + std::to_string(port)});
+    ASSERT_EQ(server.port(), port);
+    server.Stop();
+    Start("http://127.0.0.1:" + std::to_string(port));
+    // 5,000 points take about 2 s more than the 5 s of grace at the scoring's 700 a second.
+    EXPECT_TRUE(Report(5000));
+    EXPECT_TRUE(Report(300, "free-play"));
+    FramesFor(300);
+    EXPECT_EQ(games->state().queued, 2);
+
+    server.Start();
+    ASSERT_EQ(server.port(), port);
+    const auto start = std::chrono::steady_clock::now();
+    Start("http://127.0.0.1:" + std::to_string(port));
+    while (Top(server, "free-play")["of"] != 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        FramesFor(20);
+    EXPECT_EQ(Top(server, "free-play")["of"], 1) << "the report behind the total went on\n" << AllLog();
+    EXPECT_EQ(Top(server)["of"], 0) << "the total came too soon\n" << server.Log();
+    EXPECT_EQ(games->state().queued, 1);
+    ASSERT_TRUE(Drain()) << AllLog();
+    const nlohmann::json top = Top(server);
+    ASSERT_EQ(top["entries"].size(), 1u) << AllLog();
+    EXPECT_EQ(top["entries"][0]["score"], 5000);
+    EXPECT_EQ(games->state().refused, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(9)) << "sent again when told";
+    const std::string log = server.Log();
+    EXPECT_EQ(Count(log, " 422 "), 1u) << log;
+    EXPECT_EQ(Count(log, "/scores "), 3u) << log;
+    games.reset();
+}
+
 TEST_F(OnlineGamesTest, AServerThatFailsOrHangsHoldsNoFrameAndLosesNothing) {
     const std::string kFail =
         "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -152,6 +153,21 @@ TEST_F(ScoreRulesTest, FreePlayAndTotalGrowNoFasterThanTheScoringPays) {
         {"beyond 32 bits", total, 2147483648.0, std::nullopt, INT64_MAX / 2, false},
     };
     for (const auto& c : cases) EXPECT_EQ(judge(c.board, c.score, c.previous, c.now), c.ok) << c.what;
+
+    // A rise that came too soon is told when it is taken, to the second: the rate is not eased.
+    for (const auto& c : cases) {
+        if (c.ok || c.score > 2147483647) continue;
+        const Report report{static_cast<int64_t>(c.score), std::nullopt};
+        const Verdict v = rules.Judge(c.board, report, c.previous, 10'000, c.now);
+        EXPECT_EQ(v.code, "too_soon") << c.what;
+        ASSERT_GE(v.retryAfterSeconds, 1) << c.what;
+        const auto later = c.now + static_cast<int64_t>(v.retryAfterSeconds * 1000);
+        EXPECT_TRUE(rules.Judge(c.board, report, c.previous, 10'000, later).ok) << c.what;
+        EXPECT_FALSE(rules.Judge(c.board, report, c.previous, 10'000, later - 1000).ok) << c.what;
+    }
+    // Play before registering, told when it fits: 20,000 points 2 s after registering.
+    const Verdict offline = rules.Judge(total, Report{20'000, std::nullopt}, std::nullopt, 10'000, 12'000);
+    EXPECT_EQ(offline.retryAfterSeconds, std::ceil(20'000 / 700.0 - 2 - grace));
 }
 
 TEST(Boards, TheGamesBoardsAndNoOthers) {

@@ -157,9 +157,8 @@ TEST_F(ServerApi, ForgedScoresAreRefusedAndChangeNothing) {
         {"a level score without its track", "c1l1", 600, std::nullopt, "track_required"},
         {"a run of another level", "c1l2", 1103, track, "implausible_score"},
         {"a damaged track", "c1l1", 1103, track.substr(0, track.size() - 1), "bad_track"},
-        {"a free-play run longer than the time since registering", "free-play", 1000000, std::nullopt,
-         "implausible_score"},
-        {"a total that grew faster than the scoring allows", Total(), 1000000, std::nullopt, "implausible_score"},
+        {"a free-play run longer than the time since registering", "free-play", 1000000, std::nullopt, "too_soon"},
+        {"a total that grew faster than the scoring allows", Total(), 1000000, std::nullopt, "too_soon"},
         {"a negative score", "free-play", -1, std::nullopt, "implausible_score"},
         {"a track on a board without runs", "free-play", 10, track, "unexpected_track"},
     };
@@ -169,6 +168,16 @@ TEST_F(ServerApi, ForgedScoresAreRefusedAndChangeNothing) {
         EXPECT_EQ(r.Error(), c.error) << c.what;
         EXPECT_TRUE(r.json.contains("message")) << c.what;
         EXPECT_EQ(api.Top(c.board).json["of"], 0) << c.what;
+        // Only a rise that came too soon says when the same report is taken.
+        if (c.error == "too_soon") {
+            ASSERT_TRUE(r.json.contains("retry_after")) << c.what;
+            const int64_t wait = r.json["retry_after"];
+            EXPECT_GT(wait, 1000) << c.what << ": a million points take 20 minutes of the best wheelie";
+            EXPECT_EQ(r.headers.find("Retry-After")->second, std::to_string(wait)) << c.what;
+        } else {
+            EXPECT_FALSE(r.json.contains("retry_after")) << c.what;
+            EXPECT_EQ(r.headers.count("Retry-After"), 0u) << c.what;
+        }
     }
     // The honest scores still go in afterwards.
     EXPECT_EQ(api.Report(ann, "c1l1", 1103, track).status, 200);
