@@ -21,6 +21,17 @@ def hill_path(rng, y_base, amp, bottom, step=160, w=W):
     return d
 
 
+# Everything lower than this is behind the menu backdrop's far hill.
+HIDDEN_Y = 660
+
+
+def ridge_bottom(d):
+    """The lowest point of a hill_path's ridge (its curves stay within their control points)."""
+    ys = [float(pt.split(",")[1]) for pt in d.replace("M", " ").replace("L", " ").replace("Q", " ").split()
+          if "," in pt]
+    return max(ys[1:-1])
+
+
 def placed(inner, x, y, s):
     """Put local bike art so its rear contact lands at (x, y), scaled by s."""
     return g([inner], transform=f"translate({f(x - REAR[0] * s)},{f(y - GROUND_Y * s)}) scale({f(s)})")
@@ -34,22 +45,28 @@ def bg_menu():
             rad(f"{p}_glow", [(0, "#FFE7A0", 0.85), (0.35, "#FFB347", 0.35), (1, "#FF8A3D", 0)],
                 1420, 640, 560, user=True),
             lin(f"{p}_sun", [(0, "#FFF6C4"), (1, "#FFB23A")]),
-            lin(f"{p}_haze", [(0, "#FFD08A", 0), (0.5, "#FFD08A", 0.45), (1, "#FFD08A", 0)]),
+            lin(f"{p}_haze", [(0, "#FFD08A", 0), (0.5, "#FFD08A", 0.45), (1, "#FFD08A", 0)], 0, 560, 0, 760,
+                user=True),
             lin(f"{p}_road", [(0, "#3A2440"), (1, "#1C1026")]),
             lin(f"{p}_top", [(0, "#0E0A26", 0.55), (1, "#0E0A26", 0)]),
             lin(f"{p}_bot", [(0, "#12081A", 0), (1, "#12081A", 0.6)])]
-    body = [rect(0, 0, W, H, fill=f"url(#{p}_sky)")]
+    # Below HIDDEN_Y the far hill covers everything; what lies behind it stops there, so the
+    # rasteriser does not paint rows nobody sees (the largest raster of the first menu frame).
+    body = [rect(0, 0, W, HIDDEN_Y, fill=f"url(#{p}_sky)")]
     for _ in range(70):
         body.append(circle(rng.uniform(0, W), rng.uniform(0, 300), rng.uniform(1, 2.6), fill=WHITE,
                            fill_opacity=rng.uniform(0.2, 0.7)))
-    body += [rect(0, 0, W, H, fill=f"url(#{p}_glow)"),
+    # The glow is clear beyond its radius: only its disc's box above the hill is painted.
+    body += [rect(1420 - 560, 640 - 560, W - (1420 - 560), HIDDEN_Y - (640 - 560), fill=f"url(#{p}_glow)"),
              circle(1420, 600, 170, fill=f"url(#{p}_sun)")]
     for cx, cy, rx, ry, op in ((380, 300, 260, 26, 0.22), (560, 336, 180, 18, 0.18), (1650, 250, 230, 22, 0.2),
                                (1080, 420, 300, 20, 0.16), (200, 470, 220, 16, 0.16), (1780, 480, 180, 14, 0.2)):
         body.append(ellipse(cx, cy, rx, ry, fill="#FFC0A8", fill_opacity=op))
         body.append(ellipse(cx + rx * 0.25, cy - ry * 0.6, rx * 0.5, ry * 0.8, fill="#FFC0A8", fill_opacity=op))
-    body.append(rect(0, 560, W, 200, fill=f"url(#{p}_haze)"))
-    body.append(path(hill_path(rng, 700, 120, 900, 220), fill="#C24E78"))
+    body.append(rect(0, 560, W, HIDDEN_Y - 560, fill=f"url(#{p}_haze)"))
+    far = hill_path(rng, 700, 120, 900, 220)
+    assert ridge_bottom(far) < HIDDEN_Y - 4, "the far hill no longer hides what is cut off behind it"
+    body.append(path(far, fill="#C24E78"))
     body.append(path(hill_path(rng, 780, 110, 920, 180), fill="#8B3466"))
     near = hill_path(rng, 860, 90, 940, 150)
     body.append(path(near, fill="#4C1F52"))
