@@ -7,8 +7,9 @@ endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${BP_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${BP_WEB_PREFIX}")
 
-# C++ exceptions carry hook failures to the engine, so they stay on in the browser.
-set(BP_WEB_FLAGS -fexceptions)
+# C++ exceptions carry hook failures to the engine, so they stay on in the browser: as
+# WebAssembly's own exceptions, far smaller and quicker than the JavaScript-based ones.
+set(BP_WEB_FLAGS -fwasm-exceptions)
 add_compile_options(${BP_WEB_FLAGS})
 add_link_options(${BP_WEB_FLAGS})
 
