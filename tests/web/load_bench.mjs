@@ -60,15 +60,16 @@ async function load(page, cdp, url) {
   const timeline = await page.evaluate(() => {
     const round = (t) => Math.round(t);
     const nav = performance.getEntriesByType('navigation')[0];
-    const rows = [{ name: 'page', start: 0, end: round(nav ? nav.responseEnd : 0) }];
+    const rows = [{ name: 'page', start: 0, end: round(nav ? nav.responseEnd : 0), bytes: nav ? nav.transferSize : 0 }];
     for (const e of performance.getEntriesByType('resource'))
-      rows.push({ name: e.name.replace(/^.*\//, ''), start: round(e.startTime), end: round(e.responseEnd) });
+      rows.push({ name: e.name.replace(/^.*\//, ''), start: round(e.startTime), end: round(e.responseEnd), bytes: e.transferSize });
     for (const m of performance.getEntriesByType('mark')) rows.push({ name: `(${m.name})`, start: round(m.startTime) });
     return rows;
   }).catch(() => []);
   timeline.push({ name: '(menu drawn)', start: Math.round(menuAt) });
   timeline.sort((a, b) => a.start - b.start);
-  return { ms, bytes: files.reduce((a, f) => a + (f.bytes || 0), 0), files, timeline };
+  const beforeMenu = timeline.filter((t) => t.end !== undefined && t.end <= menuAt).reduce((a, t) => a + (t.bytes || 0), 0);
+  return { ms, bytes: files.reduce((a, f) => a + (f.bytes || 0), 0), beforeMenu, files, timeline };
 }
 
 async function main() {
@@ -119,7 +120,8 @@ async function main() {
         const last = cold[k][cold[k].length - 1];
         console.log(`${name}, page ${k + 1}: first start ${ms} ms to the drawn menu ` +
                     `(${cold[k].map((r) => r.ms).join(', ')})${k ? `, ${(ms / first).toFixed(2)} of page 1's` : ''}, ` +
-                    `${mb(median(cold[k].map((r) => r.bytes)))} MB in ${last.files.length} requests; ` +
+                    `${mb(median(cold[k].map((r) => r.bytes)))} MB in ${last.files.length} requests ` +
+                    `(${mb(median(cold[k].map((r) => r.beforeMenu)))} MB before the menu); ` +
                     `repeat visit ${warm[k].ms} ms, ${(warm[k].bytes / 1e6).toFixed(3)} MB`);
         for (const f of last.files.sort((a, b) => (b.bytes || 0) - (a.bytes || 0)))
           console.log(`  ${f.status} ${((f.bytes || 0) / 1e6).toFixed(3)} MB ${f.encoding || 'identity'} ${f.url.replace(url, '')}`);
