@@ -16,8 +16,10 @@ async function visit(page, url) {
   const answers = new Map();
   const onResponse = (r) => {
     const path = new URL(r.url()).pathname;
-    if (r.request().method() === 'GET' && !answers.has(path))
-      answers.set(path, { status: r.status(), headers: r.headers(), cached: r.fromCache(), bytes: 0 });
+    if (r.request().method() !== 'GET') return;
+    if (!answers.has(path)) answers.set(path, { status: r.status(), headers: r.headers(), cached: r.fromCache(), bytes: 0, times: 0 });
+    // Each answer with a body, from the network or the cache; a revalidation (304) is not one.
+    if (r.status() !== 304) answers.get(path).times++;
   };
   page.on('response', onResponse);
   const cdp = await page.createCDPSession();
@@ -46,6 +48,9 @@ async function main() {
     check(big.length === 2 && big.every(([p]) => /\.[0-9a-f]{16}\.(wasm|data)$/.test(p)),
           `the wasm and data files come under hashed names (${big.map(([p]) => p).join(', ')})`);
     check(big.every(([, a]) => /immutable/.test(a.headers['cache-control'] || '')), 'and are cached as immutable');
+    // The page starts the big downloads itself: the game's loader must take them, not fetch again.
+    const twice = [...first].filter(([, a]) => a.times > 1);
+    check(twice.length === 0, `a first start takes each file once (${twice.map(([p, a]) => `${p} ${a.times} times`).join(', ') || 'so it does'})`);
     // Pictures are compressed already; files of a kilobyte or less are not worth it.
     check([...first].every(([p, a]) => a.status === 200 &&
           (/\.png$/.test(p) || a.headers['content-encoding'] || Number(a.headers['content-length']) <= 1024)),
