@@ -29,15 +29,17 @@ hashed() {
         exit 1
     fi
     sed -i "s/$pattern\"$name\.$ext\"/$pattern\"$name.$hash.$ext\"/" "$new/index.js"
-    # The page starts this download itself, under the same name, and knows its size for the bar.
+    # With "page": the page starts this download itself, under the same name, and knows its
+    # size for the bar.
+    [ "${4:-}" = page ] || return 0
     if [ "$(grep -c "\"$name\.$ext\": 0" "$new/index.html")" != 1 ]; then
         echo "site.sh: index.html does not name $name.$ext as \"$name.$ext\": 0" >&2
         exit 1
     fi
     sed -i "s/\"$name\.$ext\": 0/\"$name.$hash.$ext\": $(wc -c <"$new/$name.$hash.$ext")/" "$new/index.html"
 }
-hashed index wasm 'wasmBinaryFile='
-hashed index data 'REMOTE_PACKAGE_BASE='
+hashed index wasm 'wasmBinaryFile=' page
+hashed index data 'REMOTE_PACKAGE_BASE=' page
 # The tab's icon goes inside the page: a browser fetches it apart from the page's own pictures,
 # so a linked one is a second download of icon.svg.
 icon='<link rel="icon" href="icon.svg" type="image/svg+xml">'
