@@ -16,8 +16,12 @@ SaveSystem* AudioManager::SV = nullptr;
 
 namespace {
 
+// A ride's sound that a browser has not downloaded yet stays empty in this scene: the menus
+// before it play none of them.
 bp::AudioClipRef Load(bp::Engine& e, const char* resource) {
-    return e.audio().LoadClip(e.AssetPath(std::string("Sounds/") + resource + ".ogg"), e.log());
+    const std::string file = std::string("Sounds/") + resource + ".ogg";
+    if (e.deferredAssets().Awaited(file)) return {};
+    return e.audio().LoadClip(e.AssetPath(file), e.log());
 }
 
 }  // namespace

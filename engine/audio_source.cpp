@@ -46,12 +46,34 @@ void AudioSource::SetMute(bool m) {
     if (voice_) engine().audio().SetMute(voice_, mute_);
 }
 
+void AudioSource::LoadClip(std::string relativePath, bool stream) {
+    Engine& e = engine();
+    if (e.deferredAssets().Awaited(relativePath)) {
+        arriving_ = std::move(relativePath);
+        arrivingStream_ = stream;
+        return;
+    }
+    arriving_.clear();
+    clip = e.audio().LoadClip(e.AssetPath(relativePath), e.log(), stream);
+}
+
+void AudioSource::Update() {
+    if (arriving_.empty()) return Component::Update();  // nothing to look for: no more calls
+    Engine& e = engine();
+    if (e.deferredAssets().Awaited(arriving_)) return;
+    clip = e.audio().LoadClip(e.AssetPath(arriving_), e.log(), arrivingStream_);
+    arriving_.clear();
+    if (playAsked_) Play();
+}
+
 void AudioSource::Play() {
+    playAsked_ = true;
     EnsureVoice();
     if (voice_ && clip) engine().audio().Play(voice_, clip, loop);
 }
 
 void AudioSource::Stop() {
+    playAsked_ = false;
     if (voice_) engine().audio().Stop(voice_);
 }
 

@@ -19,6 +19,11 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
+
+    // Loads the main clip from a file under the assets folder. A file still on its way
+    // (DeferredAssets) is loaded once it is there, and plays then if Play was asked meanwhile.
+    void LoadClip(std::string relativePath, bool stream);
 
     float volume() const { return volume_; }
     void SetVolume(float v);
@@ -40,6 +45,9 @@ private:
     float volume_ = 1;
     float pitch_ = 1;
     bool mute_ = false;
+    bool playAsked_ = false;  // Play since the last Stop
+    std::string arriving_;    // the main clip's file, until it has arrived
+    bool arrivingStream_ = false;
 };
 
 }  // namespace bp

@@ -13,6 +13,7 @@ namespace bp {
 
 Engine::Engine(EngineConfig config, ServicesMaker makeServices) : config_(std::move(config)) {
     if (!config_.logFile.empty()) log_.OpenFile(config_.logFile);
+    deferred_.Load(config_.assetsDir, log_);
     physics_ = std::make_unique<PhysicsWorld>(*this);
     ui_ = std::make_unique<UiSystem>(*this);
     makeServices(*this, services_);
@@ -84,7 +85,19 @@ void Engine::LoadScene(int buildIndex) {
 
 void Engine::LoadSceneImmediate(int buildIndex) { DoLoadScene(buildIndex); }
 
+void Engine::SetScenesAwaitingAssets(std::vector<int> scenes, int waitingScene) {
+    scenesAwaitingAssets_ = std::move(scenes);
+    waitingScene_ = waitingScene;
+}
+
 void Engine::DoLoadScene(int index) {
+    if (index != waitingScene_ && HasScene(waitingScene_) &&
+        std::find(scenesAwaitingAssets_.begin(), scenesAwaitingAssets_.end(), index) !=
+            scenesAwaitingAssets_.end() &&
+        !deferred_.Complete()) {
+        awaitedScene_ = index;
+        index = waitingScene_;
+    }
     const SceneInfo* info = nullptr;
     for (const auto& s : scenes_)
         if (s.index == index) info = &s;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/deferred_assets.h"
 #include "engine/engine_services.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -81,6 +82,11 @@ public:
     // Counts every scene load, so a caller can tell a reload of the same scene from no load.
     uint64_t sceneLoads() const { return sceneLoads_; }
     bool sceneLoadPending() const { return pendingScene_ >= 0; }
+    // Scenes drawn from files that may not have arrived yet (DeferredAssets): loading one of
+    // them before every deferred file is there loads `waitingScene` instead, which loads the
+    // awaited scene once they are.
+    void SetScenesAwaitingAssets(std::vector<int> scenes, int waitingScene);
+    int awaitedScene() const { return awaitedScene_; }
 
     // ---- objects
     // Creates an empty active object. Components added while a scene or template is being built
@@ -166,6 +172,7 @@ public:
     int screenHeight() const { return config_.screenHeight; }
     void SetScreenSize(int w, int h);
     std::string AssetPath(std::string_view relative) const;
+    DeferredAssets& deferredAssets() { return deferred_; }
 
     // Runs fn, catching and logging what it throws with the object's name.
     template <class Fn>
@@ -219,6 +226,10 @@ private:
     std::string activeName_;
     int pendingScene_ = -1;
     uint64_t sceneLoads_ = 0;
+    DeferredAssets deferred_;
+    std::vector<int> scenesAwaitingAssets_;
+    int waitingScene_ = -1;
+    int awaitedScene_ = -1;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> toWake_;

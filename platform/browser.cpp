@@ -1,5 +1,7 @@
 #include "platform/browser.h"
 
+#include "engine/deferred_assets.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -44,6 +46,69 @@ EM_JS(int, bp_page_origin, (char* out, int size), {
     return 1;
 });
 
+// Fetches the package (from the service worker's cache once it has one) and writes its files
+// under the assets folder, all in one step, so the game never sees half of them. The list
+// beside the files says where each lies in the package.
+EM_JS(void, bp_deferred_fetch, (const char* packageName, const char* assetsDir), {
+    if (Module.bpDeferred) return;
+    const name = UTF8ToString(packageName);
+    const root = UTF8ToString(assetsDir);
+    const state = Module.bpDeferred = { received: 0, failures: 0, done: false };
+    const lines = FS.readFile(root + '/deferred.txt', { encoding: 'utf8' }).split('\n');
+    const total = Number(lines[0].split(' ')[1]);
+    const files = [];
+    for (const line of lines.slice(1)) {
+        const f = line.split(' ');
+        if (f.length === 3) files.push({ offset: Number(f[0]), size: Number(f[1]), path: f[2] });
+    }
+    async function download() {
+        const answer = await fetch(name);
+        if (!answer.ok) throw new Error(name + ': ' + answer.status);
+        const bytes = new Uint8Array(total);
+        let got = 0;
+        const reader = answer.body.getReader();
+        for (;;) {
+            const part = await reader.read();
+            if (part.done) break;
+            if (got + part.value.length > total) throw new Error(name + ': longer than listed');
+            bytes.set(part.value, got);
+            got += part.value.length;
+            state.received = got;
+        }
+        if (got !== total) throw new Error(name + ': ' + got + ' of ' + total + ' bytes');
+        for (const f of files) {
+            const path = root + '/' + f.path;
+            FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+            FS.writeFile(path, bytes.subarray(f.offset, f.offset + f.size));
+        }
+        state.done = true;
+    }
+    function attempt() {
+        download().catch((err) => {
+            state.failures++;
+            state.received = 0;
+            console.warn('balancepoint: the rest of the game did not download (' + err + '); trying again');
+            setTimeout(attempt, Math.min(30000, 1000 * Math.pow(2, Math.min(state.failures, 5))));
+        });
+    }
+    attempt();
+});
+
+EM_JS(double, bp_deferred_received, (), { return Module.bpDeferred ? Module.bpDeferred.received : 0; });
+EM_JS(int, bp_deferred_failures, (), { return Module.bpDeferred ? Module.bpDeferred.failures : 0; });
+
+void FollowDeferredAssets(DeferredAssets& assets, const std::string& assetsDir) {
+    static bool started = false;  // one download per page
+    if (assets.package().empty() || assets.files().empty()) return;
+    if (!started) {
+        if (assets.Complete()) return;
+        bp_deferred_fetch(assets.package().c_str(), assetsDir.c_str());
+        started = true;
+    }
+    assets.progress.received = static_cast<uint64_t>(bp_deferred_received());
+    assets.progress.failures = bp_deferred_failures();
+}
+
 void PersistDataFiles() { bp_persist_data_files(); }
 std::string PageOrigin() {
     char origin[512] = {};
@@ -57,6 +122,7 @@ void ConsoleLine(std::string_view line, bool warning) {
 
 #else
 
+void FollowDeferredAssets(DeferredAssets&, const std::string&) {}
 void PersistDataFiles() {}
 std::string PageOrigin() { return {}; }
 bool Vibrate(int) { return false; }

@@ -4,7 +4,15 @@
 #include <string_view>
 
 // What the game needs of a web browser; on other platforms these do nothing.
+namespace bp {
+class DeferredAssets;
+}
+
 namespace bp::browser {
+
+// Starts downloading the package of the files the main menu did not need (once; a failed try
+// is tried again, ever later) and copies what the download has done into `assets`.
+void FollowDeferredAssets(DeferredAssets& assets, const std::string& assetsDir);
 
 // Copies the data folder's files to the browser's lasting storage (IndexedDB) after a write.
 void PersistDataFiles();

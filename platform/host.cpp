@@ -201,6 +201,8 @@ class Session {
         }
         engine.Frame(dt);
         ++frame_;
+        // In a browser, what the first menu did not need downloads once that menu is drawn.
+        if (frame_ > 2) browser::FollowDeferredAssets(engine.deferredAssets(), engine.config().assetsDir);
         if (cl_.frames > 0 && frame_ >= cl_.frames) return false;
         if (cl_.headless) return true;
         const double now = Seconds();

@@ -27,6 +27,12 @@ void RegisterScenes(Engine& engine) {
     engine.RegisterScene(scene::kShop, "Shop", BuildShopScene);
     engine.RegisterScene(scene::kGift, "Gift", BuildGiftScene);
     engine.RegisterScene(scene::kFreePlay, "FreePlay", BuildFreePlayScene);
+    // These screens draw sceneries, bikes, riders or traffic, which a browser downloads after
+    // the main menu: until they are there, the loading screen stands in.
+    engine.RegisterScene(scene::kLoading, "Loading", BuildLoadingScene);
+    engine.SetScenesAwaitingAssets({3, scene::kGarage, scene::kLevelSelect, scene::kGame,
+                                    scene::kShop, scene::kFreePlay},
+                                   scene::kLoading);
     SetHouseAdArt(engine);
 }
 

@@ -13,6 +13,7 @@ inline constexpr int kGame = 6;
 inline constexpr int kShop = 7;
 inline constexpr int kGift = 8;
 inline constexpr int kFreePlay = 9;
+inline constexpr int kLoading = 10;
 }  // namespace scene
 
 // Registers every scene of the game.

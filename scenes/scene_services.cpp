@@ -57,8 +57,8 @@ SceneServices AddSceneServices(Engine& e, Text* coinsLabel, Text* scoreLabel) {
     GameObject& musicObj = e.CreateObject("Music");
     musicObj.SetTag("Music");
     auto& src = musicObj.AddComponent<AudioSource>();
-    src.clip = e.audio().LoadClip(e.AssetPath("Sounds/Music.ogg"), e.log(), /*stream=*/true);
     src.loop = true;
+    src.LoadClip("Sounds/Music.ogg", /*stream=*/true);
     musicObj.AddComponent<Music>();
     return s;
 }

@@ -13,4 +13,5 @@ void BuildGarageScene(Engine& e);
 void BuildShopScene(Engine& e);
 void BuildGiftScene(Engine& e);
 void BuildFreePlayScene(Engine& e);
+void BuildLoadingScene(Engine& e);
 }  // namespace bp

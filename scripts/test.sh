@@ -40,7 +40,7 @@ echo "== fuzz: every loader briefly, so a regression shows (scripts/fuzz.sh SECO
 if [ -z "${BP_SKIP_WEB:-}" ]; then
     echo "== web: build, then play it in a browser"
     BP_WEB_NO_SERVE=1 ./scripts/web.sh
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node browser_test.mjs && node app_test.mjs && node online_test.mjs)
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && node browser_test.mjs && node app_test.mjs && node deferred_test.mjs && node online_test.mjs)
     # How the score server sends it; then the download and the time to the menu, printed.
     (cd tests/web && node load_test.mjs && BP_LOAD_RUNS=1 node load_bench.mjs)
 fi
