@@ -94,17 +94,24 @@ EM_JS(void, bp_deferred_fetch, (const char* packageName, const char* assetsDir),
     attempt();
 });
 
+EM_JS(void, bp_deferred_none, (), {
+    if (!Module.bpDeferred) Module.bpDeferred = { received: 0, failures: 0, done: true };
+});
+
 EM_JS(double, bp_deferred_received, (), { return Module.bpDeferred ? Module.bpDeferred.received : 0; });
 EM_JS(int, bp_deferred_failures, (), { return Module.bpDeferred ? Module.bpDeferred.failures : 0; });
 
 void FollowDeferredAssets(DeferredAssets& assets, const std::string& assetsDir) {
     static bool started = false;  // one download per page
-    if (assets.package().empty() || assets.files().empty()) return;
     if (!started) {
-        if (assets.Complete()) return;
-        bp_deferred_fetch(assets.package().c_str(), assetsDir.c_str());
         started = true;
+        if (assets.package().empty() || assets.files().empty() || assets.Complete()) {
+            bp_deferred_none();  // the page need not wait for it
+            return;
+        }
+        bp_deferred_fetch(assets.package().c_str(), assetsDir.c_str());
     }
+    if (assets.package().empty() || assets.files().empty()) return;
     assets.progress.received = static_cast<uint64_t>(bp_deferred_received());
     assets.progress.failures = bp_deferred_failures();
 }

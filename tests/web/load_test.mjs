@@ -44,8 +44,9 @@ async function main() {
     const page = await browser.newPage();
     await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
     const first = await visit(page, `${server.url}/`);
+    // The wasm, the first data package and (fetched once the menu is drawn) the second.
     const big = [...first].filter(([p]) => /\.(wasm|data)$/.test(p));
-    check(big.length === 2 && big.every(([p]) => /\.[0-9a-f]{16}\.(wasm|data)$/.test(p)),
+    check(big.length >= 2 && big.every(([p]) => /\.[0-9a-f]{16}\.(wasm|data)$/.test(p)),
           `the wasm and data files come under hashed names (${big.map(([p]) => p).join(', ')})`);
     check(big.every(([, a]) => /immutable/.test(a.headers['cache-control'] || '')), 'and are cached as immutable');
     // The page starts the big downloads itself: the game's loader must take them, not fetch again.
