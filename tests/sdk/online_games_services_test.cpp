@@ -191,11 +191,11 @@ TEST_F(OnlineGamesTest, ATotalEarnedBeforeTheFirstRegistrationWaitsForTheServers
     ASSERT_EQ(server.port(), port);
     const auto start = std::chrono::steady_clock::now();
     Start("http://127.0.0.1:" + std::to_string(port));
-    while (Top(server, "free-play")["of"] != 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+    while (games->state().queued != 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
         FramesFor(20);
+    EXPECT_EQ(games->state().queued, 1);
     EXPECT_EQ(Top(server, "free-play")["of"], 1) << "the report behind the total went on\n" << AllLog();
     EXPECT_EQ(Top(server)["of"], 0) << "the total came too soon\n" << server.Log();
-    EXPECT_EQ(games->state().queued, 1);
     ASSERT_TRUE(Drain()) << AllLog();
     const nlohmann::json top = Top(server);
     ASSERT_EQ(top["entries"].size(), 1u) << AllLog();
