@@ -25,10 +25,7 @@ uint32_t Rgba(const Color& c) {
 constexpr uint32_t kHoverGlow = 0xFFFFFF30;
 
 // A picture showing less than this share of itself is rasterised only in the part on screen.
-// A UI picture stands still, so even a backdrop cut off at the screen's edges pays: its raster
-// is the largest of a menu's first frame.
 constexpr float kWindowShare = 0.6f;
-constexpr float kUiWindowShare = 0.9f;
 constexpr int kWindowMinBytes = 1 << 20;
 constexpr int kWindowSnap = 64;  // texels: a picture moving a little keeps its raster
 
@@ -100,15 +97,15 @@ void DrawList::CopyClipped(const Engine& e, const DrawTexture& t, TexelRect src,
 
 // The texture for drawing `path` over `dst` (screen pixels, y down), and where that texture
 // lands: a picture mostly off screen is rasterised only in the part that shows.
-DrawTexture* DrawList::Picture(const Engine& e, const std::string& path, PixelRect& dst, float windowShare) {
+DrawTexture* DrawList::Picture(const Engine& e, const std::string& path, PixelRect& dst, bool mayWindow) {
     int rw = 0, rh = 0;
     if (!textures_.RasterSize(e, path, dst.w, dst.h, &rw, &rh)) return nullptr;
     const float W = static_cast<float>(e.screenWidth()), H = static_cast<float>(e.screenHeight());
     const float vx0 = std::max(dst.x, 0.0f), vy0 = std::max(dst.y, 0.0f);
     const float vx1 = std::min(dst.x + dst.w, W), vy1 = std::min(dst.y + dst.h, H);
-    const bool window = windowShare > 0 && rw > 0 && rh > 0 && vx1 > vx0 && vy1 > vy0 && !textures_.Restless(path) &&
+    const bool window = mayWindow && rw > 0 && rh > 0 && vx1 > vx0 && vy1 > vy0 && !textures_.Restless(path) &&
                         static_cast<double>(rw) * rh * 4 > kWindowMinBytes &&
-                        (vx1 - vx0) * (vy1 - vy0) < windowShare * dst.w * dst.h;
+                        (vx1 - vx0) * (vy1 - vy0) < kWindowShare * dst.w * dst.h;
     if (!window) return textures_.Texture(e, path, rw, rh);
     const float sx = rw / dst.w, sy = rh / dst.h;
     const int m = DrawTexture::kCellMargin;
@@ -162,7 +159,7 @@ void DrawList::ListSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s) {
         drawn->push_back({&o, dst.x, H - dst.y - dst.h, dst.w, dst.h, 0, true});
     // Most scenery is unrotated: the plain copy skips the (software) rotozoom entirely.
     const bool plain = std::abs(rot) < 0.01f && !s.flipX;
-    DrawTexture* t = Picture(e, s.sprite, dst, plain ? kWindowShare : 0);
+    DrawTexture* t = Picture(e, s.sprite, dst, plain);
     if (!t) return;
     if (plain) {
         CopyClipped(e, *t, TexelRect{0, 0, t->w, t->h}, dst, rgba);
@@ -207,8 +204,7 @@ void DrawList::ListImage(Engine& e, const Image& img, const Rect& rc, bool glow,
             dst = {rc.x + (rc.w - w) * 0.5f, H - rc.y - rc.h + (rc.h - h) * 0.5f, w, h};
         }
     }
-    DrawTexture* t = Picture(e, img.sprite, dst,
-                             img.fillMethod == FillMethod::None && std::abs(rot) < 0.01f ? kUiWindowShare : 0);
+    DrawTexture* t = Picture(e, img.sprite, dst, img.fillMethod == FillMethod::None && std::abs(rot) < 0.01f);
     if (!t) return;
     TexelRect src{0, 0, t->w, t->h};
     if (img.fillMethod == FillMethod::Horizontal) {

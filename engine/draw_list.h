@@ -162,8 +162,7 @@ private:
               BlendMode blend = BlendMode::Blend);
     void CopyClipped(const Engine& e, const DrawTexture& t, TexelRect src, PixelRect dst,
                      uint32_t rgba, BlendMode blend = BlendMode::Blend);
-    // Rasterised only in the part on screen when less than `windowShare` of it shows (0: never).
-    DrawTexture* Picture(const Engine& e, const std::string& path, PixelRect& dst, float windowShare);
+    DrawTexture* Picture(const Engine& e, const std::string& path, PixelRect& dst, bool mayWindow);
     void ListSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s);
     void ListImage(Engine& e, const Image& img, const Rect& rc, bool glow, float rot, Vec2 pivot);
     DrawTexture* LabelOf(const Text& txt, float scale, int* px);
