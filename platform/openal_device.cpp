@@ -32,11 +32,15 @@ struct Shot {
 constexpr size_t kStreamBuffers = 8;
 constexpr int kStreamBuffersPerSecond = 4;  // 2 s queued: a long frame does not run it dry
 constexpr double kStreamSeconds = static_cast<double>(kStreamBuffers) / kStreamBuffersPerSecond;
+// A start decodes this many and each update one more until all are queued, so no one frame
+// decodes the whole queue (the music starting as its file arrives mid-menu).
+constexpr size_t kStreamStartBuffers = 2;
 struct Stream {
     AudioClipRef clip;  // keeps the compressed file alive
     std::unique_ptr<OggDecoder> decoder;
     std::array<ALuint, kStreamBuffers> buffers{};
     bool ended = false;  // a clip that does not loop has been decoded to its end
+    size_t primed = 0;   // buffers[0, primed) have been queued since the start
 };
 
 struct Voice {
@@ -299,7 +303,7 @@ class OpenAlAudioDevice final : public VoiceDevice {
         return true;
     }
 
-    // Starts the voice's streamed clip from its first sample with every buffer queued.
+    // Starts the voice's streamed clip from its first sample with the first buffers queued.
     void StartStream(Voice& v) {
         if (!v.stream) {
             auto s = std::make_unique<Stream>();
@@ -322,18 +326,15 @@ class OpenAlAudioDevice final : public VoiceDevice {
             }
         }
         s.ended = false;
+        s.primed = 0;
         Configure(v.main, v.Gain(), v.pitch, false);  // the decoder loops, not the source
-        int queued = 0;
-        for (ALuint buf : s.buffers)
-            if (Fill(v, buf)) {
-                alSourceQueueBuffers(v.main, 1, &buf);
-                ++queued;
-            }
-        if (queued > 0) alSourcePlay(v.main);
+        for (; s.primed < kStreamStartBuffers && Fill(v, s.buffers[s.primed]); ++s.primed)
+            alSourceQueueBuffers(v.main, 1, &s.buffers[s.primed]);
+        if (s.primed > 0) alSourcePlay(v.main);
     }
 
-    // Refills what the source has played; a source that ran dry (a frame longer than the
-    // queue) starts again where the stream stands.
+    // Refills what the source has played and queues one more of the buffers not yet used; a
+    // source that ran dry (a frame longer than the queue) starts again where the stream stands.
     void Pump(Voice& v) {
         ALint processed = 0;
         alGetSourcei(v.main, AL_BUFFERS_PROCESSED, &processed);
@@ -342,6 +343,9 @@ class OpenAlAudioDevice final : public VoiceDevice {
             alSourceUnqueueBuffers(v.main, 1, &buf);
             if (Fill(v, buf)) alSourceQueueBuffers(v.main, 1, &buf);
         }
+        Stream& s = *v.stream;
+        if (s.primed < kStreamBuffers && Fill(v, s.buffers[s.primed]))
+            alSourceQueueBuffers(v.main, 1, &s.buffers[s.primed++]);
         ALint queued = 0;
         alGetSourcei(v.main, AL_BUFFERS_QUEUED, &queued);
         if (queued > 0 && State(v.main) != AL_PLAYING) alSourcePlay(v.main);
