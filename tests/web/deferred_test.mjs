@@ -12,7 +12,7 @@ import puppeteer from 'puppeteer-core';
 import { browserArgs, findChromium } from './chromium.mjs';
 import { defaultWebDir, startScoreServer } from './score_server.mjs';
 import {
-  check, failed, openGame, rideLevel, sleep, startGame, status, tapObject, waitFor, waitForPage,
+  check, failed, rideLevel, sleep, startGame, status, tapObject, waitFor, waitForPage,
 } from './game_page.mjs';
 
 const site = resolve(process.argv[2] || defaultWebDir);
@@ -48,7 +48,23 @@ const music = (page) => page.evaluate(() => {
 async function menuFirst(url) {
   const browser = await launch();
   try {
-    const { page, logs } = await openGame(browser, url);
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+    const logs = [];
+    page.on('console', (m) => logs.push({ text: m.text() }));
+    // What the game had drawn, and had on its disk, as it asked for the second package.
+    await page.evaluateOnNewDocument(() => {
+      const fetchNow = window.fetch;
+      window.fetch = function (input, ...rest) {
+        if (/deferred\.[0-9a-f]{16}\.data/.test(String((input && input.url) || input))) {
+          window.bpAsked = {
+            frames: JSON.parse(UTF8ToString(Module._bp_status())).frames,
+            sceneries: FS.analyzePath('/share/balancepoint/assets/scenery').exists,
+          };
+        }
+        return fetchNow.call(this, input, ...rest);
+      };
+    });
     const times = {};
     const t0 = Date.now();
     page.on('request', (r) => { if (isDeferred(r.url())) times.asked = Date.now() - t0; });
@@ -56,15 +72,14 @@ async function menuFirst(url) {
       if (isDeferred(r.url())) times.arrived = Date.now() - t0;
       else if (/\/index\.[0-9a-f]{16}\.data$/.test(new URL(r.url()).pathname)) times.first = Date.now() - t0;
     });
-    await waitFor(page, 'the main menu', (s) => s.scene === 0 && s.frames > 2, 60000);
-    times.menu = Date.now() - t0;
-    check(times.arrived === undefined, `the main menu is drawn (${times.menu} ms) before the second download has arrived`);
-    const sceneries = await page.evaluate(() => FS.analyzePath('/share/balancepoint/assets/scenery').exists);
-    check(!sceneries || times.arrived !== undefined, 'the sceneries are not in the first download');
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
     await startGame(page);
     await waitForPage(page, 'the second download', () => Module.bpDeferred && Module.bpDeferred.done, null, 60000);
-    console.log(`  first download in at ${times.first} ms, menu drawn by ${times.menu} ms, second download asked at ${times.asked} ms, in at ${times.arrived} ms`);
-    check(times.asked >= times.first, 'the second download starts after the first has arrived, not beside it');
+    const asked = await page.evaluate(() => window.bpAsked || null);
+    console.log(`  first package in at ${times.first} ms; the second asked at ${times.asked} ms (frame ${asked?.frames}), in at ${times.arrived} ms`);
+    check(asked && asked.frames > 2, `the second package is asked for once the main menu is drawn (frame ${asked?.frames})`);
+    check(asked && !asked.sceneries, 'the sceneries are not in the first package');
+    check(times.asked >= times.first, 'the second package starts after the first has arrived, not beside it');
     const m = await waitForPage(page, 'the music', async () => {
       const ctxs = Object.values(AL.contexts || {});
       return ctxs.some((c) => Object.values(c.sources).some((s) => s.type === 0x1029 && s.state === 0x1012));
