@@ -23,6 +23,15 @@ constexpr float kMaxPitch = 8.0f;
 float ClampVolume(float v) { return v > 0 ? std::min(v, 1.0f) : 0.0f; }  // NaN -> 0
 float ClampPitch(float p) { return p > kMinPitch ? std::min(p, kMaxPitch) : kMinPitch; }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's OpenAL hands queued buffers to the browser's mixer from a main-thread timer, by
+// default only a tenth of a second ahead, so a long frame would leave a gap in a stream; handed
+// over as far ahead as a stream keeps queued, the mixer plays on.
+EM_JS(void, bp_al_look_ahead, (double seconds), {
+    if (typeof AL === 'object' && AL) AL.QUEUE_LOOKAHEAD = Math.max(AL.QUEUE_LOOKAHEAD || 0, seconds);
+});
+#endif
+
 struct Shot {
     ALuint source = 0;
     float scale = 1;
@@ -162,12 +171,7 @@ class OpenAlAudioDevice final : public VoiceDevice {
             return nullptr;
         }
 #ifdef __EMSCRIPTEN__
-        // Emscripten's OpenAL hands queued buffers to the browser's mixer from a main-thread
-        // timer, by default only a tenth of a second ahead, so a long frame would leave a gap in
-        // a stream; handed over as far ahead as a stream keeps queued, the mixer plays on.
-        EM_ASM({
-            if (typeof AL === 'object' && AL) AL.QUEUE_LOOKAHEAD = Math.max(AL.QUEUE_LOOKAHEAD || 0, $0);
-        }, kStreamSeconds);
+        bp_al_look_ahead(kStreamSeconds);
 #endif
         const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
         log.Write(std::string("audio: sound through '") + (name ? name : "?") + "'");
