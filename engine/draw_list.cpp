@@ -35,6 +35,14 @@ float FitIn(const DrawTexture& t, const Rect& rc) {
     return std::min({1.0f, rc.w > 0 ? rc.w / w : 1.0f, rc.h > 0 ? rc.h / h : 1.0f});
 }
 
+// A multi-word label drawn smaller than this share of the size its row-mates want breaks onto
+// two lines, if that lets it be drawn larger.
+constexpr float kBreakBelow = 0.85f;
+
+int OutlinePx(const Text& txt, float scale) {
+    return txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
+}
+
 // A text's scale: its canvas's, times the local scales between them.
 float TextScale(const GameObject& o, float canvasScale) {
     float scale = canvasScale;
@@ -50,6 +58,8 @@ DrawList::DrawList(TextureSource& textures) : textures_(textures) {
     cmds.reserve(1024);
     vertices.reserve(4096);
 }
+
+DrawList::~DrawList() = default;
 
 bool DrawList::SameVertices(const std::vector<DrawVertex>& a, const std::vector<DrawVertex>& b) {
     return a.size() == b.size() &&
@@ -235,41 +245,113 @@ void DrawList::ListImage(Engine& e, const Image& img, const Rect& rc, bool glow,
 
 DrawTexture* DrawList::LabelOf(const Text& txt, float scale, int* px) {
     *px = std::max(4, static_cast<int>(std::lround(txt.fontSize * scale)));
-    const int outline = txt.outline > 0 ? std::max(1, static_cast<int>(txt.outline * scale)) : 0;
-    return textures_.Label(txt, *px, outline);
+    return textures_.Label(txt, *px, OutlinePx(txt, scale));
+}
+
+float DrawList::TwoLineFit(const Text& txt, int px, int outline, float rw, float rh) {
+    TwoLines& two = twoLines_[&txt];
+    two.used = true;
+    if (!two.text) two.text = std::make_unique<Text>();
+    Text& s = *two.text;
+    s.color = txt.color;
+    s.outlineColor = txt.outlineColor;
+    s.bold = txt.bold;
+    s.align = txt.align;
+    s.valign = txt.valign;
+    s.fontSize = txt.fontSize;
+    s.outline = txt.outline;
+    if (two.source == txt.text() && two.px == px && two.outline == outline && two.rw == rw && two.rh == rh)
+        return two.fitPx;
+    two.source = txt.text();
+    two.px = px;
+    two.outline = outline;
+    two.rw = rw;
+    two.rh = rh;
+    two.fitPx = 0;
+    const std::string& text = txt.text();
+    if (text.find('\n') != std::string::npos) return 0;
+    std::string best;
+    int bestW = 0;
+    const Rect rc{0, 0, rw, rh};
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+        if (at == 0 || at + 1 == text.size()) continue;
+        s.SetText(text.substr(0, at) + "\n" + text.substr(at + 1));
+        const DrawTexture* t = textures_.Label(s, px, outline);
+        if (!t) continue;
+        const float fitPx = static_cast<float>(px) * FitIn(*t, rc);
+        // Of breaks fitting at one size, the one with the shorter long line: lines more even.
+        if (fitPx > two.fitPx + 0.5f || (fitPx > two.fitPx - 0.5f && t->w < bestW)) {
+            two.fitPx = fitPx;
+            bestW = t->w;
+            best = s.text();
+        }
+    }
+    s.SetText(best);
+    return two.fitPx;
 }
 
 void DrawList::SizeFitGroups(const std::vector<GameObject*>& ui) {
     fitGroups_.clear();
+    fitLabels_.clear();
+    for (auto& [txt, two] : twoLines_) two.used = false;
     for (GameObject* o : ui) {
         const Text* txt = o->GetComponent<Text>();
         const UiRect* rt = o->GetComponent<UiRect>();
         if (!txt || !rt || txt->fitGroup.empty() || txt->text().empty()) continue;
         const Canvas* cv = rt->canvas();
+        const float scale = TextScale(*o, cv ? cv->ScaleFactor() : 1.0f);
         int px = 0;
-        const DrawTexture* t = LabelOf(*txt, TextScale(*o, cv ? cv->ScaleFactor() : 1.0f), &px);
+        const DrawTexture* t = LabelOf(*txt, scale, &px);
         if (!t) continue;
-        const float drawnPx = static_cast<float>(px) * FitIn(*t, rt->ScreenRect());
-        auto it = std::find_if(fitGroups_.begin(), fitGroups_.end(),
-                               [&](const FitGroup& g) { return *g.name == txt->fitGroup; });
-        if (it == fitGroups_.end())
-            fitGroups_.push_back({&txt->fitGroup, drawnPx});
-        else
-            it->px = std::min(it->px, drawnPx);
+        const Rect rc = rt->ScreenRect();
+        fitLabels_.push_back({txt, px, OutlinePx(*txt, scale), rc.w, rc.h, px * FitIn(*t, rc), 0, false});
+        if (std::find_if(fitGroups_.begin(), fitGroups_.end(),
+                         [&](const FitGroup& g) { return *g.name == txt->fitGroup; }) == fitGroups_.end())
+            fitGroups_.push_back({&txt->fitGroup, 0});
     }
+    for (FitGroup& g : fitGroups_) {
+        auto in = [&](const FitLabel& l) { return l.txt->fitGroup == *g.name; };
+        float top = 0, second = 0;  // the two largest one-line sizes of the row
+        for (const FitLabel& l : fitLabels_)
+            if (in(l)) {
+                second = std::max(second, std::min(top, l.one));
+                top = std::max(top, l.one);
+            }
+        g.px = top;
+        for (FitLabel& l : fitLabels_) {
+            if (!in(l)) continue;
+            // Only a label left well below the largest of its row-mates is measured on two lines.
+            const float mates = l.one == top ? second : top;
+            if (l.one < kBreakBelow * mates) {
+                l.two = TwoLineFit(*l.txt, l.px, l.outline, l.rw, l.rh);
+                l.broken = l.two > l.one;
+            }
+            g.px = std::min(g.px, l.broken ? l.two : l.one);
+        }
+        // A label that fits the row's size on one line stays on one.
+        for (FitLabel& l : fitLabels_)
+            if (in(l) && l.broken && l.one >= g.px - 0.01f) l.broken = false;
+    }
+    std::erase_if(twoLines_, [](const auto& kv) { return !kv.second.used; });
 }
 
 void DrawList::ListText(Engine& e, const Text& txt, const Rect& rc, float scale) {
     if (txt.text().empty()) return;
+    const Text* shown = &txt;
+    float groupPx = 0;
+    if (!txt.fitGroup.empty()) {
+        for (const FitGroup& g : fitGroups_)
+            if (*g.name == txt.fitGroup) groupPx = g.px;
+        for (const FitLabel& l : fitLabels_)
+            if (l.txt == &txt && l.broken) shown = twoLines_.at(&txt).text.get();
+    }
     int px = 0;
-    DrawTexture* t = LabelOf(txt, scale, &px);
+    DrawTexture* t = LabelOf(*shown, scale, &px);
     if (!t) return;
     const float H = static_cast<float>(e.screenHeight());
     float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
     float fit = FitIn(*t, rc);
-    if (!txt.fitGroup.empty())
-        for (const FitGroup& g : fitGroups_)
-            if (*g.name == txt.fitGroup) fit = std::min(fit, g.px / static_cast<float>(px));
+    if (groupPx > 0) fit = std::min(fit, groupPx / static_cast<float>(px));
     w *= fit;
     h *= fit;
     float x = rc.x, yTop = H - rc.y - rc.h;
@@ -278,7 +360,7 @@ void DrawList::ListText(Engine& e, const Text& txt, const Rect& rc, float scale)
     if (txt.valign == TextVAlign::Middle) yTop += (rc.h - h) * 0.5f;
     if (txt.valign == TextVAlign::Bottom) yTop += rc.h - h;
     Copy(*t, TexelRect{0, 0, t->w, t->h}, PixelRect{x, yTop, w, h}, Rgba(uiTint_));
-    if (drawn) drawn->push_back({&txt.gameObject(), x, H - yTop - h, w, h, px * fit, false});
+    if (drawn) drawn->push_back({&txt.gameObject(), x, H - yTop - h, w, h, px * fit, false, shown == &txt ? 1 : 2});
 }
 
 // A line as two triangles a segment; each segment reaches half the width past its ends, so

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -26,6 +28,7 @@ struct DrawnItem {
     float x = 0, y = 0, w = 0, h = 0;
     float textPx = 0;          // texts: the font size as drawn, after shrinking to fit
     bool overUi = false;       // a world sprite drawn over the UI
+    int lines = 1;             // texts: the lines drawn, 2 for a label broken to fit its row
 };
 
 struct RenderStats {
@@ -146,6 +149,7 @@ struct DrawCmd {
 class DrawList final {
 public:
     explicit DrawList(TextureSource& textures);
+    ~DrawList();
 
     // Lists the engine's scene, counting sprites and UI elements into stats.
     void List(Engine& e, RenderStats& stats);
@@ -166,8 +170,11 @@ private:
     void ListSprite(Engine& e, const Camera2D* cam, SpriteRenderer& s);
     void ListImage(Engine& e, const Image& img, const Rect& rc, bool glow, float rot, Vec2 pivot);
     DrawTexture* LabelOf(const Text& txt, float scale, int* px);
-    // The size each group of texts is drawn at this frame.
+    // The size each group of texts is drawn at this frame, and which of them break in two.
     void SizeFitGroups(const std::vector<GameObject*>& ui);
+    // The largest size `txt` fits a rw x rh rectangle at on two lines broken at a space (0: no
+    // space to break at); the two-line form is kept to draw.
+    float TwoLineFit(const Text& txt, int px, int outline, float rw, float rh);
     void ListText(Engine& e, const Text& txt, const Rect& rc, float scale);
     void ListPolyline(Engine& e, const Polyline& line, const Rect& rc, float scale);
     size_t ListUi(Engine& e, const std::vector<GameObject*>& ui, size_t from, int belowOrder,
@@ -191,6 +198,24 @@ private:
         float px;  // drawn font size, pixels
     };
     std::vector<FitGroup> fitGroups_;
+    // The texts of fit groups this frame and their sizes.
+    struct FitLabel {
+        const Text* txt;
+        int px, outline;  // font size and outline, pixels, before fitting
+        float rw, rh;     // its rectangle
+        float one, two;   // drawn font size on one line, on two (0: not measured or no space)
+        bool broken;
+    };
+    std::vector<FitLabel> fitLabels_;
+    // Two-line forms of labels, by label; remeasured when the text, size or rectangle change.
+    struct TwoLines {
+        std::unique_ptr<Text> text;
+        std::string source;
+        int px = 0, outline = 0;
+        float rw = 0, rh = 0, fitPx = 0;
+        bool used = false;
+    };
+    std::unordered_map<const Text*, TwoLines> twoLines_;
 };
 
 }  // namespace bp
