@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/save_status.h"
@@ -136,6 +137,18 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
                              std::to_string(std::lround(std::min(d->w, d->h))) + " px, at least " +
                              std::to_string(std::lround(least.controlPx)) + "): " + Where(*d));
     }
+    // A button's words, on one line or two, inside it.
+    for (const DrawnItem* d : items) {
+        const GameObject* owner = Owner(d->object);
+        if (d->textPx == 0 || owner == d->object || !owner->GetComponent<bp::Button>() || !Readable(*d->object))
+            continue;
+        for (const DrawnItem* b : items)
+            if (b->object == owner && b->textPx == 0 &&
+                (d->x < b->x - kSlack || d->y < b->y - kSlack || d->x + d->w > b->x + b->w + kSlack ||
+                 d->y + d->h > b->y + b->h + kSlack))
+                faults.push_back("label outside its button (" + std::to_string(d->lines) +
+                                 " lines): " + Where(*d) + " in " + Where(*b));
+    }
     // Buttons side by side (one parent, one height, one line) label at one size.
     auto labelPx = [&](const GameObject* button) {
         float px = 0;
@@ -169,6 +182,40 @@ std::vector<std::string> LayoutFaults(const std::vector<DrawnItem>& drawn, int W
             const float oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
             if (ox > kSlack && oy > kSlack) faults.push_back("overlap: " + Where(a) + " and " + Where(b));
         }
+    return faults;
+}
+
+// Labels sharing their row's size, drawn smaller than this share of the size each has alone:
+// the row's main button would read weakly.
+constexpr float kRowShareLeast = 0.8f;
+
+// The labels of button rows in the frame drawn next that the row holds below kRowShareLeast of
+// their size alone, found by drawing the frame once more with every label alone.
+std::vector<std::string> RowShrinkFaults(bp::Engine& e, const std::vector<DrawnItem>& drawn) {
+    std::vector<std::pair<bp::Text*, std::string>> grouped;
+    for (const auto& o : e.objects())
+        if (auto* t = o->GetComponent<bp::Text>(); t && !t->fitGroup.empty()) grouped.emplace_back(t, t->fitGroup);
+    if (grouped.empty()) return {};
+    auto sizes = [&] {
+        e.Frame(1.0f / 60);
+        std::vector<float> px;
+        for (const auto& [t, group] : grouped) {
+            const auto it = std::find_if(drawn.begin(), drawn.end(),
+                                         [&](const DrawnItem& d) { return d.object == &t->gameObject(); });
+            px.push_back(it == drawn.end() ? 0 : it->textPx);
+        }
+        return px;
+    };
+    const std::vector<float> inRow = sizes();
+    for (auto& [t, group] : grouped) t->fitGroup.clear();
+    const std::vector<float> alone = sizes();
+    for (auto& [t, group] : grouped) t->fitGroup = group;
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < grouped.size(); ++i)
+        if (inRow[i] > 0 && inRow[i] < kRowShareLeast * alone[i] - 0.5f)
+            faults.push_back("label held by its row at " + std::to_string(std::lround(inRow[i])) + " px of " +
+                             std::to_string(std::lround(alone[i])) + ": " + grouped[i].first->gameObject().name() +
+                             " \"" + grouped[i].first->text() + "\"");
     return faults;
 }
 
@@ -324,6 +371,9 @@ TEST_P(Layout, EveryScreenAndPanelFitsWithoutOverlapsOrTinyText) {
                      LayoutFaults(drawn, shape.w, shape.h))
                     ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
                                   << state << ": " << fault;
+                for (const std::string& fault : RowShrinkFaults(e, drawn))
+                    ADD_FAILURE() << shape.w << "x" << shape.h << " " << shape.what << ", "
+                                  << state << ": " << fault;
                 // The save notice over it, each time with another of its texts.
                 status->SaveSucceeded();
                 status->Report(kProblems[told++ % std::size(kProblems)]);
@@ -412,6 +462,14 @@ TEST(LayoutFaults, SeesOverlapsEdgesAndSmallTextButNotLabelsInTheirButtons) {
     EXPECT_TRUE(LayoutFaults({button, text, beside, {&bLabel, 440, 110, 260, 80, 40}}, 1920, 1080).empty());
     EXPECT_TRUE(LayoutFaults({button, text, {&b, 420, 300, 300, 100}, {&bLabel, 440, 310, 260, 80, 34}}, 1920, 1080)
                     .empty());
+    // A label on two lines inside its button passes; one reaching out of it does not.
+    DrawnItem twoLines{&label, 120, 102, 260, 96, 40};
+    twoLines.lines = 2;
+    EXPECT_TRUE(LayoutFaults({button, twoLines}, 1920, 1080).empty());
+    twoLines.h = 110;
+    const auto out = LayoutFaults({button, twoLines}, 1920, 1080);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].rfind("label outside its button (2 lines)", 0), 0u) << out[0];
     // On the smallest window: 12 px text and 44 px controls pass, 11 px and 43 px do not.
     const DrawnItem small{&a, 10, 10, 150, 44};
     const DrawnItem text12{&words, 200, 10, 100, 20, 12};
