@@ -47,19 +47,18 @@ EM_JS(int, bp_page_origin, (char* out, int size), {
 });
 
 // Fetches the package (from the service worker's cache once it has one) and writes its files
-// under the assets folder, all in one step, so the game never sees half of them. The list
-// beside the files says where each lies in the package.
-EM_JS(void, bp_deferred_fetch, (const char* packageName, const char* assetsDir), {
+// under the assets folder, all in one step, so the game never sees half of them. `list` is the
+// game's checked file list, a line "OFFSET SIZE PATH" each.
+EM_JS(void, bp_deferred_fetch, (const char* packageName, double total, const char* assetsDir, const char* list), {
     if (Module.bpDeferred) return;
     const name = UTF8ToString(packageName);
     const root = UTF8ToString(assetsDir);
     const state = Module.bpDeferred = { received: 0, failures: 0, done: false };
-    const lines = FS.readFile(root + '/deferred.txt', { encoding: 'utf8' }).split('\n');
-    const total = Number(lines[0].split(' ')[1]);
     const files = [];
-    for (const line of lines.slice(1)) {
-        const f = line.split(' ');
-        if (f.length === 3) files.push({ offset: Number(f[0]), size: Number(f[1]), path: f[2] });
+    for (const line of UTF8ToString(list).split('\n')) {
+        const a = line.indexOf(' '), b = line.indexOf(' ', a + 1);
+        if (a > 0 && b > a)
+            files.push({ offset: Number(line.slice(0, a)), size: Number(line.slice(a + 1, b)), path: line.slice(b + 1) });
     }
     async function download() {
         const answer = await fetch(name);
@@ -109,7 +108,11 @@ void FollowDeferredAssets(DeferredAssets& assets, const std::string& assetsDir) 
             bp_deferred_none();  // the page need not wait for it
             return;
         }
-        bp_deferred_fetch(assets.package().c_str(), assetsDir.c_str());
+        std::string list;
+        for (const DeferredAssets::File& f : assets.files())
+            list += std::to_string(f.offset) + ' ' + std::to_string(f.size) + ' ' + f.path + '\n';
+        bp_deferred_fetch(assets.package().c_str(), static_cast<double>(assets.packageBytes()),
+                          assetsDir.c_str(), list.c_str());
     }
     if (assets.package().empty() || assets.files().empty()) return;
     assets.progress.received = static_cast<uint64_t>(bp_deferred_received());
